@@ -1,0 +1,57 @@
+#pragma once
+// The application object: its title, the message loop with the keyboard
+// routing of popup-menu shortcuts, the application-wide cursor override and
+// the one place where an escaped exception becomes the error message box.
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+namespace ui {
+
+class Form;
+
+enum class CursorOverride { None, Arrow, Hidden };
+
+class Application {
+ public:
+  static Application& Get();
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+
+  Form* MainForm() const { return mainForm_; }
+  void SetMainForm(Form* form) { mainForm_ = form; }
+
+  // Shows the main form and runs the message loop until the main form closes.
+  int Run();
+  // Ends the message loop (the main form has closed).
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Handles every message already waiting, then returns.
+  void ProcessMessages();
+  // What the message loop does with one message, shortcuts first.
+  void HandleMessage(MSG& msg);
+
+  CursorOverride Cursor() const { return cursor_; }
+  void SetCursor(CursorOverride cursor);
+  // Answers WM_SETCURSOR while an override is in force; false lets the window choose.
+  bool ApplyCursorOverride() const;
+
+  // Shows the standard error message box for an exception that a handler let
+  // escape. A box already open is not stacked by a second failure.
+  void ReportException(std::exception_ptr error);
+  static std::string ErrorText(std::exception_ptr error);
+
+ private:
+  Application() = default;
+  bool RouteKey(const MSG& msg);
+
+  std::string title_;
+  Form* mainForm_ = nullptr;
+  bool terminated_ = false;
+  bool reporting_ = false;
+  CursorOverride cursor_ = CursorOverride::None;
+};
+
+}  // namespace ui

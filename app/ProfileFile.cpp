@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/ProfileValue.h"
-#include "ui/Win32Error.h"
+#include "win32/Win32Error.h"
 
 namespace {
 constexpr DWORD kValueBuffer = 2048;  // 2047 characters and the terminating NUL
@@ -27,7 +27,7 @@ bool ProfileFile::ReadBool(const char* section, const char* key, bool defaultVal
 
 void ProfileFile::WriteString(const char* section, const char* key, const std::string& value) const {
   if (!::WritePrivateProfileStringA(section, key, value.c_str(), path_.c_str())) {
-    ui::ThrowLastError(path_);
+    win32::ThrowLastError(path_);
   }
 }
 

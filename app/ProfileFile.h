@@ -13,7 +13,7 @@ class ProfileFile {
   int32_t ReadInteger(const char* section, const char* key, int32_t defaultValue) const;
   bool ReadBool(const char* section, const char* key, bool defaultValue) const;
 
-  // Each write throws ui::Win32Error when the file cannot be written.
+  // Each write throws win32::Win32Error when the file cannot be written.
   void WriteString(const char* section, const char* key, const std::string& value) const;
   void WriteInteger(const char* section, const char* key, int32_t value) const;
   void WriteBool(const char* section, const char* key, bool value) const;

@@ -1,6 +1,6 @@
 // Reading the settings file at the first show and writing it at close, key by
 // key in a fixed order (the order also fixes the sections of a new file).
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "app/ProfileFile.h"
 #include "control/Control.h"
 #include "core/SjisText.h"

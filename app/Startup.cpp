@@ -2,20 +2,20 @@
 // program's working folders and its settings file.
 #include <windows.h>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "control/Control.h"
 #include "log/OutPut.h"
 #include "plugins/SpiFunc.h"
 #include "ui/Application.h"
-#include "ui/FilePaths.h"
-#include "ui/Win32Error.h"
+#include "win32/FilePaths.h"
+#include "win32/Win32Error.h"
 #include "viewer/Viewer.h"
 
 namespace {
 
 void CreateFolderIfMissing(const std::string& path) {
-  if (ui::IsExistingFolder(path)) return;
-  if (!::CreateDirectoryA(path.c_str(), nullptr)) ui::ThrowLastError(path);
+  if (win32::IsExistingFolder(path)) return;
+  if (!::CreateDirectoryA(path.c_str(), nullptr)) win32::ThrowLastError(path);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void TViewerForm::FormCreate() {
   CreateWorkingFolders();
   AcceptFiles(true);
   SetDoubleBuffered(true);
-  if (!::SetCurrentDirectoryA((AppDir + "\\" + "temp").c_str())) ui::ThrowLastError(AppDir + "\\temp");
+  if (!::SetCurrentDirectoryA((AppDir + "\\" + "temp").c_str())) win32::ThrowLastError(AppDir + "\\temp");
 }
 
 // Img, Img\0 ... Img\9 and temp; the first that cannot be made stops the rest.
@@ -68,7 +68,7 @@ void TViewerForm::FormClose(ui::CloseAction& action) {
   OutputForm->SetVisible(false);
   try {
     WriteSettings(controlVisible);
-  } catch (const ui::Win32Error&) {
+  } catch (const win32::Win32Error&) {
     // A settings file that cannot be written ends the writing; the program still ends.
     action = ui::CloseAction::Free;
   }

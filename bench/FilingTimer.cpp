@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "WindowBench.h"
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "app/ProgramWindows.h"
 #include "codecs/JpegWriter.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-#include "ui/FileWriting.h"
+#include "win32/FileWriting.h"
 #include "viewer/Viewer.h"
 
 namespace {
@@ -72,7 +72,7 @@ std::string MakeFolder(const std::string& base, const std::vector<uint8_t>& jpeg
   for (int i = 0; i < kPictures; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "\\S%03d.jpg", i);
-    ui::WriteWholeFile(folder + name, jpeg);
+    win32::WriteWholeFile(folder + name, jpeg);
   }
   return folder;
 }

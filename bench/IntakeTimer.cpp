@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "control/Control.h"
 #include "ui/Application.h"
 #include "viewer/Viewer.h"

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "WindowBench.h"
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "app/ProgramWindows.h"
 #include "codecs/BmpWriter.h"
 #include "codecs/JpegReader.h"
 #include "codecs/JpegWriter.h"
 #include "plugins/WholeFile.h"
 #include "ui/Application.h"
-#include "ui/FileWriting.h"
+#include "win32/FileWriting.h"
 #include "ui/Screen.h"
 #include "viewer/Viewer.h"
 
@@ -75,7 +75,7 @@ std::string MakeJpeg(const std::string& folder) {
   }
   std::vector<uint8_t> file;
   codecs::EncodeJpeg(kJpegWidth, kJpegHeight, {rows.data(), static_cast<ptrdiff_t>(stride)}, file);
-  ui::WriteWholeFile(path, file);
+  win32::WriteWholeFile(path, file);
   return path;
 }
 
@@ -92,7 +92,7 @@ std::string MakeBmpFolder(const std::string& base) {
     codecs::EncodeBmp(shape, {rows.data(), static_cast<ptrdiff_t>(stride)}, file);
     char name[32];
     std::snprintf(name, sizeof(name), "\\P%03d.bmp", i);
-    ui::WriteWholeFile(folder + name, file);
+    win32::WriteWholeFile(folder + name, file);
   }
   return folder;
 }
@@ -103,7 +103,7 @@ std::string MakeManyFiles(const std::string& base) {
   for (int i = 0; i < kManyFiles; ++i) {
     char name[32];
     std::snprintf(name, sizeof(name), "\\IMG_%05d.jpg", i);
-    ui::WriteWholeFile(folder + name, {});
+    win32::WriteWholeFile(folder + name, {});
   }
   return folder;
 }

@@ -17,8 +17,8 @@
 
 #include "WindowBench.h"
 #include "codecs/BmpWriter.h"
-#include "ui/FileWriting.h"
-#include "app/Globals.h"
+#include "win32/FileWriting.h"
+#include "win32/ProcessGlobals.h"
 #include "app/ProgramWindows.h"
 #include "bench/TimerMedian.h"
 #include "ui/Application.h"
@@ -50,7 +50,7 @@ std::string WritePicture(const std::string& folder) {
   }
   std::vector<uint8_t> file;
   codecs::EncodeBmp(shape, {rows.data(), static_cast<ptrdiff_t>(stride)}, file);
-  ui::WriteWholeFile(path, file);
+  win32::WriteWholeFile(path, file);
   return path;
 }
 

@@ -1,9 +1,9 @@
 #include "log/OutPut.h"
 
 #include "ui/Dialogs.h"
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 #include "ui/Screen.h"
-#include "ui/Win32Error.h"
+#include "win32/Win32Error.h"
 
 TOutputForm* OutputForm = nullptr;
 
@@ -55,13 +55,13 @@ void TOutputForm::SaveLines(const std::string& path) const {
   std::string text;
   const int count = OutputListBox.Count();
   for (int i = 0; i < count; ++i) text += OutputListBox.Item(i) + "\r\n";
-  ui::File file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  win32::File file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ui::ThrowLastError(path);
+  if (!file) win32::ThrowLastError(path);
   DWORD written = 0;
   if (!text.empty() &&
       (!::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
        written != text.size())) {
-    ui::ThrowLastError(path);
+    win32::ThrowLastError(path);
   }
 }

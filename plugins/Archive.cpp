@@ -2,11 +2,11 @@
 // into the temp folder.
 #include <string>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "core/ArchiveList.h"
 #include "plugins/PluginExports.h"
 #include "plugins/SpiFunc.h"
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 ArchiveEntry ArchiveEntries[4096];
 int32_t ArchiveEntryCount = 0;
@@ -38,9 +38,9 @@ void LogAndStore(const archive::Record& record) {
 // written of it is removed.
 bool WriteBlock(HLOCAL block, const std::string& target) {
   const SIZE_T size = ::LocalSize(block);
-  const ui::LocalLockGuard lock(block);
+  const win32::LocalLockGuard lock(block);
   if (size > 0 && !lock.Ptr()) return false;
-  ui::File file(::CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  win32::File file(::CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   DWORD written = 0;
@@ -92,7 +92,7 @@ bool PluginGetArchiveInfo(int row, const std::string& path) {
   LogLine(kLogSeparator);
   LogLine("GetArchiveInfo結果 : " + std::to_string(result));
   if (result == -1) return false;
-  const ui::LocalLockGuard lock(list);
+  const win32::LocalLockGuard lock(list);
   if (!lock.Ptr()) return false;
   const std::string_view block(static_cast<const char*>(lock.Ptr()), ::LocalSize(list));
   archive::WalkList(block, kMaxEntries, LogAndStore);

@@ -5,7 +5,7 @@
 #include "core/DibLayout.h"
 #include "plugins/SpiFunc.h"
 #include "ui/Bitmap.h"
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 namespace {
 
@@ -42,11 +42,11 @@ dib::Layout CheckedLayout(std::string_view infoBlock) {
 }  // namespace
 
 void DibToBitmap(ui::Bitmap& bitmap, HLOCAL info, HLOCAL bits) {
-  const ui::LocalLockGuard infoLock(info);
+  const win32::LocalLockGuard infoLock(info);
   if (!infoLock.Ptr()) return;
   const std::string_view infoBlock = BlockText(info, infoLock.Ptr());
   const dib::Layout layout = CheckedLayout(infoBlock);
-  const ui::LocalLockGuard bitsLock(bits);
+  const win32::LocalLockGuard bitsLock(bits);
   if (bitsLock.Ptr() && ::LocalSize(bits) < layout.imageBytes) {
     throw PluginDataError("Plug-in picture: pixel block smaller than its rows");
   }

@@ -16,7 +16,7 @@ constexpr uint32_t kFromMemory = 1;
 int32_t AskIsSupported(FARPROC isSupported, const std::string& path) {
   GuardedResult byHandle;
   {
-    const ui::File file = OpenForReading(path);
+    const win32::File file = OpenForReading(path);
     byHandle = CallGuardedWith(isSupported, path.c_str(), file.Get());
   }
   // A plug-in that crashes on a file handle gets a second chance with the bytes.

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "plugins/FaultGuard.h"
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 // An export of a loaded row; null when the row is not in use, has no library,
 // or the library lacks the export.
@@ -26,8 +26,8 @@ class PluginBlocks {
       : first_(first), second_(second != first ? second : nullptr) {}
 
  private:
-  ui::LocalMemory first_;
-  ui::LocalMemory second_;
+  win32::LocalMemory first_;
+  win32::LocalMemory second_;
 };
 
 // The separator that opens each group of log lines.

@@ -3,14 +3,14 @@
 #include <exception>
 #include <utility>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "core/SjisText.h"
 #include "plugins/PluginExports.h"
 #include "plugins/SpiFunc.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
-#include "ui/FilePaths.h"
-#include "ui/Handles.h"
+#include "win32/FilePaths.h"
+#include "win32/Handles.h"
 
 PluginRow PluginTable[256];
 int32_t PluginCount = 0;
@@ -46,7 +46,7 @@ void GuardedFree(HMODULE module) { CallGuardedWith(AsFarProc(&::FreeLibrary), mo
 // stand in for one of them. Systems without the search flags get the older
 // altered search path, with the current folder taken out of it.
 HMODULE LoadPluginLibrary(const std::string& path) {
-  const std::string fullPath = ui::FullPathName(path);
+  const std::string fullPath = win32::FullPathName(path);
   const DWORD searchBesideAndSystem = LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
   bool crashed = false;
   if (HMODULE module = GuardedLoad(fullPath, searchBesideAndSystem, crashed)) return module;
@@ -149,7 +149,7 @@ PluginCallScope::~PluginCallScope() {
 void LoadPlugins(const std::string& folder) {
   PluginCount = 0;
   WIN32_FIND_DATAA found;
-  ui::FindHandle search(::FindFirstFileA((folder + "*.spi").c_str(), &found));
+  win32::FindHandle search(::FindFirstFileA((folder + "*.spi").c_str(), &found));
   if (!search) return;
   do {
     if (!(found.dwFileAttributes & kDirectoryBit)) LoadPlugin(folder + found.cFileName);
@@ -157,7 +157,7 @@ void LoadPlugins(const std::string& folder) {
 }
 
 void LoadPlugin(const std::string& path) {
-  if (PluginCount >= kMaxPlugins || !ui::IsExistingFile(path)) return;
+  if (PluginCount >= kMaxPlugins || !win32::IsExistingFile(path)) return;
   const PluginCallScope scope;
   PluginRow& row = PluginTable[PluginCount];
   row.handle = LoadPluginLibrary(path);

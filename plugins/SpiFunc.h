@@ -68,7 +68,7 @@ void LogPluginInfo(int row);
 int32_t PluginIsSupported(int row, const std::string& path, bool& isArchive);
 // 0 when the picture is in `bitmap`; -1 when the row has no GetPicture;
 // otherwise the plug-in's error code. Throws PluginFault, PluginDataError or
-// ui::Win32Error (file unreadable).
+// win32::Win32Error (file unreadable).
 int32_t PluginGetPicture(int row, const std::string& path, ui::Bitmap& bitmap);
 // Copies a plug-in's DIB (BITMAPINFO block and pixel block) into `bitmap`.
 void DibToBitmap(ui::Bitmap& bitmap, HLOCAL info, HLOCAL bits);

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 // Opens a file for reading while others may read but not write it. Not
 // tested: a file that cannot be opened gives the invalid handle.
-ui::File OpenForReading(const std::string& path);
+win32::File OpenForReading(const std::string& path);
 
 // A file's bytes in a buffer that is zero-filled past them. The buffer has at
 // least one byte, so even an empty file has a real address.
@@ -18,6 +18,6 @@ struct FileBytes {
 };
 
 // The whole file, in a buffer of at least `minimum` bytes. Read access alone
-// is asked for, so read-only files work. Throws ui::Win32Error when the file
+// is asked for, so read-only files work. Throws win32::Win32Error when the file
 // cannot be read.
 FileBytes ReadWholeFile(const std::string& path, size_t minimum = 0);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Win32Error.h"
+#include "win32/Win32Error.h"
 
 namespace ui {
 
@@ -78,7 +78,7 @@ HDC Bitmap::Dc() {
   Unshare();
   if (!dc_) {
     dc_.Reset(::CreateCompatibleDC(nullptr));
-    if (!dc_) ThrowLastError("CreateCompatibleDC");
+    if (!dc_) win32::ThrowLastError("CreateCompatibleDC");
   }
   if (!oldObject_ && bitmap_) oldObject_ = ::SelectObject(dc_.Get(), Handle());
   return dc_.Get();
@@ -97,7 +97,7 @@ uint8_t* Bitmap::ScanLine(int y) {
 
 void Bitmap::Unshare() {
   if (!bitmap_ || bitmap_.use_count() == 1) return;
-  const std::shared_ptr<GdiBitmap> shared = bitmap_;
+  const std::shared_ptr<win32::GdiBitmap> shared = bitmap_;
   const uint8_t* sharedBits = bits_;
   const std::vector<RGBQUAD> colors = ColorTable();
   bitmap_.reset();
@@ -108,8 +108,8 @@ void Bitmap::Unshare() {
   if (bits_ && sharedBits) {
     std::memcpy(bits_, sharedBits, static_cast<size_t>(Stride()) * height_);
   } else {
-    MemoryDc source(::CreateCompatibleDC(nullptr));
-    SelectGuard select(source.Get(), shared->Get());
+    win32::MemoryDc source(::CreateCompatibleDC(nullptr));
+    win32::SelectGuard select(source.Get(), shared->Get());
     ::BitBlt(Dc(), 0, 0, width_, height_, source.Get(), 0, 0, SRCCOPY);
   }
   ::GdiFlush();
@@ -154,11 +154,11 @@ void Bitmap::SetColorTable(const std::vector<RGBQUAD>& colors) {
 
 void Bitmap::Recreate(int width, int height, PixelFormat format, const std::vector<RGBQUAD>& colors,
                       Fill fill) {
-  auto fresh = std::make_shared<GdiBitmap>();
+  auto fresh = std::make_shared<win32::GdiBitmap>();
   uint8_t* freshBits = nullptr;
   if (width > 0 && height > 0) {
     if (format == PixelFormat::Device) {
-      WindowDc screen(nullptr);
+      win32::WindowDc screen(nullptr);
       fresh->Reset(::CreateCompatibleBitmap(screen.Get(), width, height));
     } else {
       DibInfo info = MakeInfo(width, height, BitsPerPixel(format), colors);
@@ -167,10 +167,10 @@ void Bitmap::Recreate(int width, int height, PixelFormat format, const std::vect
                                       &bits, nullptr, 0));
       freshBits = static_cast<uint8_t*>(bits);
     }
-    if (!*fresh) ThrowLastError("Bitmap " + std::to_string(width) + " x " + std::to_string(height));
+    if (!*fresh) win32::ThrowLastError("Bitmap " + std::to_string(width) + " x " + std::to_string(height));
     if (fill == Fill::White || bitmap_) {
-      MemoryDc target(::CreateCompatibleDC(nullptr));
-      SelectGuard select(target.Get(), fresh->Get());
+      win32::MemoryDc target(::CreateCompatibleDC(nullptr));
+      win32::SelectGuard select(target.Get(), fresh->Get());
       if (fill == Fill::White) ::PatBlt(target.Get(), 0, 0, width, height, WHITENESS);
       if (bitmap_) {
         WithSelectedDc([&](HDC old) {
@@ -195,7 +195,7 @@ int Bitmap::SetDIBits(int startLine, int lines, const void* bits, const BITMAPIN
   Unshare();
   // The bitmap must not be selected into a device context meanwhile.
   Deselect();
-  WindowDc screen(nullptr);
+  win32::WindowDc screen(nullptr);
   const int copied = ::SetDIBits(screen.Get(), Handle(), startLine, lines, bits, info,
                                  DIB_RGB_COLORS);
   ::GdiFlush();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 namespace ui {
 
@@ -86,19 +86,19 @@ class Bitmap {
       use(dc_.Get());
       return;
     }
-    MemoryDc temporary(::CreateCompatibleDC(nullptr));
-    SelectGuard select(temporary.Get(), Handle());
+    win32::MemoryDc temporary(::CreateCompatibleDC(nullptr));
+    win32::SelectGuard select(temporary.Get(), Handle());
     use(temporary.Get());
   }
 
   int width_ = 0;
   int height_ = 0;
   PixelFormat format_ = PixelFormat::Device;
-  std::shared_ptr<GdiBitmap> bitmap_;  // shared with copies until changed
+  std::shared_ptr<win32::GdiBitmap> bitmap_;  // shared with copies until changed
   uint8_t* bits_ = nullptr;            // DIB section rows, bottom-up
   // A shared picture is selected into no DC for long: a bitmap can be
   // selected into one DC at a time, and a copy may want to draw it.
-  mutable MemoryDc dc_;
+  mutable win32::MemoryDc dc_;
   mutable HGDIOBJ oldObject_ = nullptr;
 };
 

@@ -9,15 +9,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ui/FilePaths.h"
+#include "win32/FilePaths.h"
 #include "ui/Form.h"
-#include "ui/Handles.h"
-#include "ui/Win32Error.h"
+#include "win32/Handles.h"
+#include "win32/Win32Error.h"
 
 namespace ui {
 
 HFONT GetFont(const std::string& face, int height, BYTE charset) {
-  static std::map<std::string, GdiFont> fonts;
+  static std::map<std::string, win32::GdiFont> fonts;
   const std::string key = face + "/" + std::to_string(height) + "/" + std::to_string(charset);
   auto found = fonts.find(key);
   if (found != fonts.end()) return found->second.Get();
@@ -25,7 +25,7 @@ HFONT GetFont(const std::string& face, int height, BYTE charset) {
   HFONT font = ::CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-  return fonts.emplace(key, GdiFont(font)).first->second.Get();
+  return fonts.emplace(key, win32::GdiFont(font)).first->second.Get();
 }
 
 template <typename Messages>
@@ -188,7 +188,7 @@ void ListBox::Create(HWND parent, Place place, HFONT font, int itemHeight, bool 
 int ListBox::IndexOf(const std::string& text) const {
   const int count = Count();
   for (int i = 0; i < count; ++i) {
-    if (SamePathText(Item(i), text)) return i;
+    if (win32::SamePathText(Item(i), text)) return i;
   }
   return -1;
 }

@@ -6,8 +6,8 @@
 
 #include "core/SjisText.h"
 #include "ui/DialogTemplate.h"
-#include "ui/FilePaths.h"
-#include "ui/Handles.h"
+#include "win32/FilePaths.h"
+#include "win32/Handles.h"
 
 namespace ui {
 
@@ -31,10 +31,10 @@ std::string WithoutTrailingBackslash(const std::string& folder) {
 
 // The folder itself when it exists, else the nearest one above it, else the current folder.
 std::string ExistingFolder(const std::string& start) {
-  std::string folder = WithoutTrailingBackslash(FullPathName(start.empty() ? "." : start));
-  for (std::string parent; !IsExistingFolder(folder); folder = parent) {
+  std::string folder = WithoutTrailingBackslash(win32::FullPathName(start.empty() ? "." : start));
+  for (std::string parent; !win32::IsExistingFolder(folder); folder = parent) {
     parent = sjis::DirectoryOf(folder);
-    if (parent == folder || parent.empty()) return WithoutTrailingBackslash(FullPathName("."));
+    if (parent == folder || parent.empty()) return WithoutTrailingBackslash(win32::FullPathName("."));
   }
   return folder;
 }
@@ -47,7 +47,7 @@ std::string Join(const std::string& folder, const std::string& name) {
 std::vector<std::string> Entries(const std::string& folder, bool folders) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  const FindHandle search(::FindFirstFileA(Join(folder, "*").c_str(), &found));
+  const win32::FindHandle search(::FindFirstFileA(Join(folder, "*").c_str(), &found));
   if (!search) return names;
   do {
     const std::string name = found.cFileName;
@@ -127,7 +127,7 @@ void OpenSelectedFolder(HWND dialog, FolderDialogState& state) {
 void OpenSelectedDrive(HWND dialog, FolderDialogState& state) {
   const LRESULT index = ::SendDlgItemMessageA(dialog, kDriveList, CB_GETCURSEL, 0, 0);
   if (index < 0 || static_cast<size_t>(index) >= state.drives.size()) return;
-  if (IsExistingFolder(state.drives[index])) {
+  if (win32::IsExistingFolder(state.drives[index])) {
     Show(dialog, state, state.drives[index]);
   } else {
     ::MessageBeep(MB_ICONWARNING);  // an empty drive: stay where we are

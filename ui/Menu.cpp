@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ui/Win32Error.h"
+#include "win32/Win32Error.h"
 
 namespace ui {
 
@@ -69,7 +69,7 @@ void MenuItem::Click() {
 PopupMenu::PopupMenu() : PopupMenu(::CreatePopupMenu()) {}
 
 PopupMenu::PopupMenu(HMENU root) : root_(root) {
-  if (!root_) ThrowLastError("CreateMenu");
+  if (!root_) win32::ThrowLastError("CreateMenu");
 }
 
 MainMenu::MainMenu() : PopupMenu(::CreateMenu()) {}
@@ -91,7 +91,7 @@ MenuItem& PopupMenu::Append(MenuItem* parent, const std::string& caption, Shortc
   info.wID = item->id_;
   info.dwTypeData = text.data();
   info.hSubMenu = submenu;
-  if (!::InsertMenuItemA(item->owner_, item->position_, TRUE, &info)) ThrowLastError("InsertMenuItem");
+  if (!::InsertMenuItemA(item->owner_, item->position_, TRUE, &info)) win32::ThrowLastError("InsertMenuItem");
   items_.push_back(std::move(item));
   return *items_.back();
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 namespace ui {
 
@@ -93,7 +93,7 @@ class PopupMenu {
   HMENU MenuOf(MenuItem* parent) const { return parent ? parent->submenu_ : root_.Get(); }
   MenuItem& Append(MenuItem* parent, const std::string& caption, Shortcut shortcut, HMENU submenu);
 
-  MenuHandle root_;
+  win32::MenuHandle root_;
   std::vector<std::unique_ptr<MenuItem>> items_;
 };
 

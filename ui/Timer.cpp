@@ -1,6 +1,6 @@
 #include "ui/Timer.h"
 
-#include "ui/Win32Error.h"
+#include "win32/Win32Error.h"
 
 namespace ui {
 
@@ -45,7 +45,7 @@ void Timer::Restart() {
     ::KillTimer(receiver_.Handle(), kTimerId);
     return;
   }
-  if (!::SetTimer(receiver_.Handle(), kTimerId, static_cast<UINT>(interval_), nullptr)) ThrowLastError("SetTimer");
+  if (!::SetTimer(receiver_.Handle(), kTimerId, static_cast<UINT>(interval_), nullptr)) win32::ThrowLastError("SetTimer");
 }
 
 }  // namespace ui

@@ -8,8 +8,8 @@
 #include "control/Control.h"
 #include "core/Captions.h"
 #include "core/SjisText.h"
-#include "ui/FilePaths.h"
-#include "ui/Handles.h"
+#include "win32/FilePaths.h"
+#include "win32/Handles.h"
 #include "viewer/Viewer.h"
 
 namespace {
@@ -23,20 +23,20 @@ bool IsDotEntry(const char* name) {
 // A folder is known by its volume and file index, so that a link or junction
 // that leads back to a folder already scanned is recognised under any name.
 std::string TViewerForm::FolderIdentity(const std::string& folder) {
-  ui::File handle(::CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  win32::File handle(::CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
   if (handle && ::GetFileInformationByHandle(handle.Get(), &info)) {
     return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
            std::to_string(info.nFileIndexLow);
   }
-  std::string text = ui::FullPathName(folder);
+  std::string text = win32::FullPathName(folder);
   ::CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
   return text;
 }
 
 void TViewerForm::AddPath(const std::string& path, bool isFirst) {
-  if (ui::IsExistingFolder(path)) {
+  if (win32::IsExistingFolder(path)) {
     ScanFolder(path + "\\");
     return;
   }
@@ -46,7 +46,7 @@ void TViewerForm::AddPath(const std::string& path, bool isFirst) {
   }
   if (!isFirst) return;
   const std::string folder = sjis::FolderPart(path);
-  if (!ui::IsExistingFolder(folder)) return;
+  if (!win32::IsExistingFolder(folder)) return;
   ScanFolder(folder);
   const int found = FNameListBox.IndexOf(path);
   CurrentIndex = found < 0 ? 0 : found;
@@ -64,14 +64,14 @@ void TViewerForm::ScanFolder(const std::string& folder) {
   } ascend{descending_};
   WIN32_FIND_DATAA data;
   {
-    ui::FindHandle find(::FindFirstFileA((folder + "*.*").c_str(), &data));
+    win32::FindHandle find(::FindFirstFileA((folder + "*.*").c_str(), &data));
     if (!find) return;
     do {
       if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) FNameListBox.Add(folder + data.cFileName);
     } while (::FindNextFileA(find.Get(), &data));
   }
   if (!SearchSubDir->Checked()) return;
-  ui::FindHandle find(::FindFirstFileA((folder + "*.*").c_str(), &data));
+  win32::FindHandle find(::FindFirstFileA((folder + "*.*").c_str(), &data));
   if (!find) return;
   do {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDotEntry(data.cFileName)) {

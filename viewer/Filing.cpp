@@ -3,11 +3,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "core/ArchiveEntryPath.h"
 #include "core/SjisText.h"
 #include "ui/Dialogs.h"
-#include "ui/FilePaths.h"
+#include "win32/FilePaths.h"
 #include "viewer/Viewer.h"
 
 // The entry follows its file; the picture, the caption and the drop-down list
@@ -17,7 +17,7 @@ void TViewerForm::FileMove(int folder) {
   // An archive member names no file of its own: there is nothing to move.
   if (!entry || archive_entry::IsMemberEntry(*entry)) return;
   const std::string target = AppDir + "\\Img\\" + std::to_string(folder) + "\\" + sjis::FileNamePart(*entry);
-  if (ui::IsExistingFile(target)) {
+  if (win32::IsExistingFile(target)) {
     ui::CurrentDialogs().ShowMessage(Handle(), "同名ファイルが存在します", "Caution", MB_OK);
     return;
   }
@@ -32,7 +32,7 @@ void TViewerForm::FileMove(int folder) {
 // only messages, and the viewer keeps the entry (showing it again finds no file).
 void TViewerForm::RecycleCurrentFile(HWND owner) {
   const std::optional<std::string> entry = CurrentEntry();
-  if (!entry || !ui::IsExistingFile(*entry)) return;
+  if (!entry || !win32::IsExistingFile(*entry)) return;
   const std::string from = *entry + '\0' + '\0';
   const WORD flags = GarbagePromptEnabled ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION;
   ui::CurrentDialogs().ShellFileOperation(owner, FO_DELETE, from, flags);

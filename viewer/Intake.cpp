@@ -3,12 +3,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "control/Control.h"
 #include "core/SjisText.h"
 #include "ui/Dialogs.h"
-#include "ui/FilePaths.h"
-#include "ui/Win32Error.h"
+#include "win32/FilePaths.h"
+#include "win32/Win32Error.h"
 #include "viewer/Viewer.h"
 
 namespace {
@@ -38,7 +38,7 @@ void TViewerForm::SetUpOpenDialog() {
 void TViewerForm::NoteCommandLine() {
   commandLinePaths_.clear();
   for (const std::string& argument : ProgramArguments()) {
-    commandLinePaths_.push_back(argument.empty() ? argument : ui::FullPathName(argument));
+    commandLinePaths_.push_back(argument.empty() ? argument : win32::FullPathName(argument));
   }
 }
 
@@ -80,7 +80,7 @@ void TViewerForm::OpenMenuClick() {
     SetFileCount(FNameListBox.Count());
     EnableFileCommands();
     const std::string temp = AppDir + "\\temp";
-    if (!::SetCurrentDirectoryA(temp.c_str())) ui::ThrowLastError(temp);
+    if (!::SetCurrentDirectoryA(temp.c_str())) win32::ThrowLastError(temp);
     if (FileCount != 0) {
       LoadPicture(FNameListBox.Item(CurrentIndex));
     } else {

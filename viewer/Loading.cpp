@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "control/Control.h"
 #include "core/ArchiveEntryPath.h"
 #include "core/ArchiveList.h"
 #include "core/SjisText.h"
 #include "plugins/SpiFunc.h"
-#include "ui/FilePaths.h"
+#include "win32/FilePaths.h"
 #include "viewer/NativePicture.h"
 #include "viewer/Viewer.h"
 
@@ -24,7 +24,7 @@ std::optional<std::string> ArchivePathOf(const std::string& entry) {
   const std::vector<std::string> candidates = archive_entry::ArchivePathCandidates(entry);
   if (candidates.empty()) return std::nullopt;
   for (const std::string& candidate : candidates) {
-    if (ui::IsExistingFile(candidate)) return candidate;
+    if (win32::IsExistingFile(candidate)) return candidate;
   }
   return candidates.front();
 }

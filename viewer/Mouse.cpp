@@ -72,8 +72,8 @@ void TViewerForm::DrawSelection() {
   const HDC dc = picture.Dc();
   const int oldMix = ::SetROP2(dc, R2_NOTXORPEN);
   {
-    const ui::SelectGuard pen(dc, ::GetStockObject(BLACK_PEN));
-    const ui::SelectGuard brush(dc, ::GetStockObject(WHITE_BRUSH));
+    const win32::SelectGuard pen(dc, ::GetStockObject(BLACK_PEN));
+    const win32::SelectGuard brush(dc, ::GetStockObject(WHITE_BRUSH));
     ::Rectangle(dc, SelectionRect.left, SelectionRect.top, SelectionRect.right, SelectionRect.bottom);
   }
   ::SetROP2(dc, oldMix);

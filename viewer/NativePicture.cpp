@@ -6,7 +6,7 @@
 #include "codecs/JpegReader.h"
 #include "core/SjisText.h"
 #include "plugins/WholeFile.h"
-#include "ui/Win32Error.h"
+#include "win32/Win32Error.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture) {
   FileBytes bytes;
   try {
     bytes = ReadWholeFile(path);
-  } catch (const ui::Win32Error&) {
+  } catch (const win32::Win32Error&) {
     return false;  // missing, locked or unreadable: the plug-ins may still open it
   }
   return kind == NativeKind::Bmp ? DecodeBmpBytes(BytesOf(bytes), picture) : DecodeJpegBytes(BytesOf(bytes), picture);

@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "codecs/BmpWriter.h"
 #include "codecs/JpegWriter.h"
 #include "core/SaveName.h"
 #include "core/SjisText.h"
 #include "ui/Dialogs.h"
-#include "ui/FilePaths.h"
-#include "ui/FileWriting.h"
-#include "ui/Handles.h"
-#include "ui/Win32Error.h"
+#include "win32/FilePaths.h"
+#include "win32/FileWriting.h"
+#include "win32/Handles.h"
+#include "win32/Win32Error.h"
 #include "viewer/Viewer.h"
 
 namespace {
@@ -58,7 +58,7 @@ std::vector<uint8_t> EncodeFile(const ui::Bitmap& dib, bool asBmp) {
       asBmp ? codecs::EncodeBmp({dib.Width(), dib.Height(), LayoutOf(dib.Format()), {}}, RowsOf(dib), bytes)
             : codecs::EncodeJpeg(dib.Width(), dib.Height(), RowsOf(dib), bytes);
   // Only a picture beyond the formats' limits or memory that ran out get here.
-  if (!encoded) throw ui::Win32Error(ERROR_NOT_ENOUGH_MEMORY);
+  if (!encoded) throw win32::Win32Error(ERROR_NOT_ENOUGH_MEMORY);
   return bytes;
 }
 
@@ -77,7 +77,7 @@ void TViewerForm::SaveBmpMenuClick(const ui::MenuItem* sender) {
     path = *forced;
     SaveDialog.fileName = path;
     // The dialog asked about the name as typed, not about this one.
-    if (ui::IsExistingFile(path) &&
+    if (win32::IsExistingFile(path) &&
         ui::CurrentDialogs().ShowMessage(Handle(), "同名ファイルが存在します。\r\n上書き保存しますか？", "注意！",
                                          MB_OKCANCEL) != IDOK) {
       return;
@@ -85,7 +85,7 @@ void TViewerForm::SaveBmpMenuClick(const ui::MenuItem* sender) {
   }
   WriteDisplayedPicture(path, asBmp);
   const std::string temp = AppDir + "\\temp";
-  if (!::SetCurrentDirectoryA(temp.c_str())) ui::ThrowLastError(temp);
+  if (!::SetCurrentDirectoryA(temp.c_str())) win32::ThrowLastError(temp);
   SaveDialog.initialDir = sjis::DirectoryOf(path);
 }
 
@@ -99,5 +99,5 @@ void TViewerForm::WriteDisplayedPicture(const std::string& path, bool asBmp) {
   rows.Reset(shown.Width(), shown.Height(), asBmp ? DisplayFormat(shown) : ui::PixelFormat::Bits24);
   shown.Draw(rows.Dc(), 0, 0);
   ::GdiFlush();
-  ui::WriteWholeFile(path, EncodeFile(rows, asBmp));
+  win32::WriteWholeFile(path, EncodeFile(rows, asBmp));
 }

@@ -13,7 +13,7 @@
 #include "spi/common/InfoText.h"
 #include "spi/common/SourceBytes.h"
 #include "spi/common/SpiTypes.h"
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 using namespace spi;
 
@@ -80,7 +80,7 @@ SpiResult ListingOf(const char* source, long length, unsigned flag, std::shared_
 
 // Writes `bytes` as `path`; a file left half written is removed.
 SpiResult WriteMember(const std::string& path, const std::vector<uint8_t>& bytes) {
-  ui::File file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  win32::File file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return kSpiWriteError;
   DWORD written = 0;
   const bool whole = bytes.empty() || (::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 namespace spi {
 
 namespace {
 // Fixed memory: the handle is the address, and hosts that lock it get it back.
-ui::LocalMemory CopyToLocal(const void* bytes, size_t size) {
-  ui::LocalMemory block(::LocalAlloc(LMEM_FIXED, size));
+win32::LocalMemory CopyToLocal(const void* bytes, size_t size) {
+  win32::LocalMemory block(::LocalAlloc(LMEM_FIXED, size));
   if (block) std::memcpy(block.Get(), bytes, size);
   return block;
 }
@@ -20,8 +20,8 @@ SpiResult HandOutDib(const Dib& dib, HLOCAL* info, HLOCAL* bits) {
   *info = nullptr;
   *bits = nullptr;
   const auto header = InfoHeader(dib);
-  ui::LocalMemory infoBlock = CopyToLocal(header.data(), header.size());
-  ui::LocalMemory bitsBlock = CopyToLocal(dib.bits.data(), dib.bits.size());
+  win32::LocalMemory infoBlock = CopyToLocal(header.data(), header.size());
+  win32::LocalMemory bitsBlock = CopyToLocal(dib.bits.data(), dib.bits.size());
   if (!infoBlock || !bitsBlock) return kSpiNoMemory;
   *info = infoBlock.Release();
   *bits = bitsBlock.Release();

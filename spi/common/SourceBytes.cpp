@@ -5,15 +5,15 @@
 #include <cstring>
 #include <new>
 
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 namespace spi {
 
 namespace {
 
-ui::File OpenShared(const char* path) {
+win32::File OpenShared(const char* path) {
   // Others may go on reading or writing the file: a host often holds it open.
-  return ui::File(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  return win32::File(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -28,7 +28,7 @@ std::vector<uint8_t> ReadHead(HANDLE file) {
 }  // namespace
 
 SpiResult ReadFileFrom(const char* path, int64_t offset, std::vector<uint8_t>& bytes) {
-  ui::File file = OpenShared(path);
+  win32::File file = OpenShared(path);
   LARGE_INTEGER size{};
   if (!file || !::GetFileSizeEx(file.Get(), &size)) return kSpiReadError;
   if (offset < 0 || offset > size.QuadPart) return kSpiReadError;
@@ -64,7 +64,7 @@ SpiResult SourceBytes::Take(const char* source, long length, unsigned flag) {
 std::vector<uint8_t> SupportedHead(const char* path, DWORD_PTR fileOrHead) {
   if (reinterpret_cast<HANDLE>(fileOrHead) == INVALID_HANDLE_VALUE) {
     if (!path) return {};
-    const ui::File file = OpenShared(path);
+    const win32::File file = OpenShared(path);
     return file ? ReadHead(file.Get()) : std::vector<uint8_t>{};
   }
   if (fileOrHead <= 0xFFFF) return ReadHead(reinterpret_cast<HANDLE>(fileOrHead));

@@ -1,5 +1,5 @@
 #include "PluginTestSupport.h"
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "plugins/SpiFunc.h"
 
 using namespace plugin_testing;

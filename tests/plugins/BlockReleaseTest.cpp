@@ -7,7 +7,7 @@
 
 #include "LocalFreeCounter.h"
 #include "PluginTestSupport.h"
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "plugins/SpiFunc.h"
 #include "ui/Bitmap.h"
 

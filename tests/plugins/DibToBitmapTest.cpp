@@ -3,15 +3,15 @@
 #include "PluginTestSupport.h"
 #include "plugins/SpiFunc.h"
 #include "ui/Bitmap.h"
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 using namespace plugin_testing;
 
 namespace {
 
 // A moveable block, as plug-ins hand them back, holding exactly `bytes`.
-ui::LocalMemory Block(const std::string& bytes) {
-  ui::LocalMemory block(::LocalAlloc(LMEM_MOVEABLE, bytes.size()));
+win32::LocalMemory Block(const std::string& bytes) {
+  win32::LocalMemory block(::LocalAlloc(LMEM_MOVEABLE, bytes.size()));
   std::memcpy(::LocalLock(block.Get()), bytes.data(), bytes.size());
   ::LocalUnlock(block.Get());
   return block;
@@ -27,8 +27,8 @@ class DibToBitmapTest : public ::testing::Test {
  protected:
   void SetUp() override { bitmap_.SetPixelFormat(ui::PixelFormat::Bits24); }
   void Convert(const std::string& info, const std::string& bits) {
-    const ui::LocalMemory infoBlock = Block(info);
-    const ui::LocalMemory bitsBlock = Block(bits);
+    const win32::LocalMemory infoBlock = Block(info);
+    const win32::LocalMemory bitsBlock = Block(bits);
     DibToBitmap(bitmap_, infoBlock.Get(), bitsBlock.Get());
   }
   COLORREF Pixel(int x, int y) { return ::GetPixel(bitmap_.Dc(), x, y); }
@@ -118,8 +118,8 @@ TEST_F(DibToBitmapTest, PanoramasAndColumnsLongerThan65536PixelsAreTaken) {
 }
 
 TEST_F(DibToBitmapTest, PixelsThatCannotBeLockedStillSetTheSize) {
-  const ui::LocalMemory info = Block(InfoHeader(3, 5, 24));
-  const ui::LocalMemory discarded(::LocalAlloc(LMEM_MOVEABLE, 0));
+  const win32::LocalMemory info = Block(InfoHeader(3, 5, 24));
+  const win32::LocalMemory discarded(::LocalAlloc(LMEM_MOVEABLE, 0));
   DibToBitmap(bitmap_, info.Get(), discarded.Get());
   EXPECT_EQ(bitmap_.Width(), 3);
   EXPECT_EQ(bitmap_.Height(), 5);

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "PluginTestSupport.h"
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "plugins/SpiFunc.h"
 
 using namespace plugin_testing;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "plugins/SpiFunc.h"
 
 namespace plugin_testing {

@@ -7,7 +7,7 @@
 #include "OwnPlugins.h"
 #include "PictureFixtures.h"
 #include "PluginTestSupport.h"
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "plugins/SpiFunc.h"
 #include "spi/common/SpiTypes.h"
 #include "ui/Bitmap.h"

@@ -94,7 +94,7 @@ TEST_F(PicturePluginTest, DecodesFromMemoryAndFromAnOffsetInAFile) {
   ASSERT_EQ(getPicture(png.data(), static_cast<long>(png.size()), spi::kSourceMemory, &info, &bits, nullptr, 0), 0);
   const spi::Dib expected = Decode(png);
   {
-    const ui::LocalLockGuard header(info), pixels(bits);
+    const win32::LocalLockGuard header(info), pixels(bits);
     const auto* bih = static_cast<const BITMAPINFOHEADER*>(header.Ptr());
     EXPECT_EQ(bih->biWidth, 32);
     EXPECT_EQ(bih->biHeight, 32);  // bottom-up

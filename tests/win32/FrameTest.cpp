@@ -6,7 +6,7 @@
 #include "ProgramFixture.h"
 #include "UserInput.h"
 #include "core/SjisText.h"
-#include "ui/Handles.h"
+#include "win32/Handles.h"
 
 using namespace testing_support;
 
@@ -226,7 +226,7 @@ TEST(Frame, AFailingWriteAtCloseLeavesTheOldFileAndTheProgramStillEnds) {
   program.viewer->SetLeft(100);
   {
     // Another program holds the file open without sharing it: every write fails.
-    ui::File locked(::CreateFileA(program.Path("pixostd.ini").c_str(), GENERIC_READ, 0, nullptr,
+    win32::File locked(::CreateFileA(program.Path("pixostd.ini").c_str(), GENERIC_READ, 0, nullptr,
                                   OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(locked);
     program.viewer->Close();

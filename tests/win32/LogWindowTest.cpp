@@ -7,7 +7,7 @@
 #include "ProgramFixture.h"
 #include "TestSupport.h"
 #include "UserInput.h"
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "log/OutPut.h"
 #include "plugins/SpiFunc.h"
 

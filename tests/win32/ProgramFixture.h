@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 #include "app/ProgramWindows.h"
 #include "control/Control.h"
 #include "log/OutPut.h"

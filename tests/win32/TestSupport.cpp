@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "ui/Application.h"
-#include "ui/FilePaths.h"
+#include "win32/FilePaths.h"
 
 namespace testing_support {
 
@@ -110,9 +110,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool FileExists(const std::string& path) { return ui::IsExistingFile(path); }
+bool FileExists(const std::string& path) { return win32::IsExistingFile(path); }
 
-bool FolderExists(const std::string& path) { return ui::IsExistingFolder(path); }
+bool FolderExists(const std::string& path) { return win32::IsExistingFolder(path); }
 
 std::string HostPath(const std::string& unixPath) {
   std::string path = "Z:" + unixPath;

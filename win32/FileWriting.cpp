@@ -1,12 +1,12 @@
-#include "ui/FileWriting.h"
+#include "win32/FileWriting.h"
 
 #include <windows.h>
 
 #include "core/SjisText.h"
-#include "ui/Handles.h"
-#include "ui/Win32Error.h"
+#include "win32/Handles.h"
+#include "win32/Win32Error.h"
 
-namespace ui {
+namespace win32 {
 
 namespace {
 
@@ -62,4 +62,4 @@ void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
   scratch.Keep();
 }
 
-}  // namespace ui
+}  // namespace win32

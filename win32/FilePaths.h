@@ -2,7 +2,7 @@
 // Small questions about paths that only the system can answer.
 #include <string>
 
-namespace ui {
+namespace win32 {
 
 // The full path that the system makes of `path` (relative to the current
 // folder), or `path` itself when it cannot.
@@ -15,4 +15,4 @@ bool IsExistingFolder(const std::string& path);
 // only itself, byte for byte.
 bool SamePathText(const std::string& a, const std::string& b);
 
-}  // namespace ui
+}  // namespace win32

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace ui {
+namespace win32 {
 
 template <typename Traits>
 class UniqueHandle {
@@ -123,4 +123,4 @@ class LocalLockGuard {
   void* ptr_;
 };
 
-}  // namespace ui
+}  // namespace win32

@@ -1,6 +1,6 @@
-#include "ui/Win32Error.h"
+#include "win32/Win32Error.h"
 
-namespace ui {
+namespace win32 {
 
 std::string SystemErrorText(DWORD code) {
   char* buffer = nullptr;
@@ -25,4 +25,4 @@ Win32Error::Win32Error(DWORD code, const std::string& context)
 
 void ThrowLastError(const std::string& context) { throw Win32Error(::GetLastError(), context); }
 
-}  // namespace ui
+}  // namespace win32

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "win32/ProcessGlobals.h"
 
 #include <windows.h>
 

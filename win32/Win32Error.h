@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace ui {
+namespace win32 {
 
 class Win32Error : public std::runtime_error {
  public:
@@ -22,4 +22,4 @@ std::string SystemErrorText(DWORD code);
 // Throws Win32Error with the calling thread's last error.
 [[noreturn]] void ThrowLastError(const std::string& context = {});
 
-}  // namespace ui
+}  // namespace win32

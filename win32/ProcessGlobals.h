@@ -1,5 +1,6 @@
 #pragma once
-// Program-wide values read from and written to the settings file.
+// Process-wide values: the program folder and the plug-in folder once start-up
+// has set them, and the switches read from the settings file.
 #include <optional>
 #include <string>
 #include <vector>

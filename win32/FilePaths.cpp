@@ -1,10 +1,10 @@
-#include "ui/FilePaths.h"
+#include "win32/FilePaths.h"
 
 #include <windows.h>
 
 #include <optional>
 
-namespace ui {
+namespace win32 {
 
 std::string FullPathName(const std::string& path) {
   char buffer[MAX_PATH * 2];
@@ -50,4 +50,4 @@ bool SamePathText(const std::string& a, const std::string& b) {
                                 static_cast<int>(wideB->size()), TRUE) == CSTR_EQUAL;
 }
 
-}  // namespace ui
+}  // namespace win32

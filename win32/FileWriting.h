@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-namespace ui {
+namespace win32 {
 
 // Writes `bytes` to a new file beside `path` and only then puts it in
 // `path`'s place, so that `path` holds either its old contents or all the new
@@ -12,4 +12,4 @@ namespace ui {
 // Win32Error (with `path` in its text) when any step fails.
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
-}  // namespace ui
+}  // namespace win32

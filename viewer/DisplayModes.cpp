@@ -18,6 +18,7 @@ HBRUSH Black() { return static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)); }
 }  // namespace
 
 void TViewerForm::FullScrMenuClick() {
+  if (PutOffDuringLoad([this] { FullScrMenu->Click(); })) return;
   if (SizableMenu->Checked()) {
     SizableMenu->SetChecked(false);
     PicImage.SetStretch(false);
@@ -67,6 +68,7 @@ void TViewerForm::ReassertWindows() {
 }
 
 void TViewerForm::SizableMenuClick() {
+  if (PutOffDuringLoad([this] { SizableMenu->Click(); })) return;
   if (FullScrMenu->Checked()) LeaveFullScreenForSizable();
   SizableMenu->SetChecked(!SizableMenu->Checked());
   PicImage.SetStretch(SizableMenu->Checked());

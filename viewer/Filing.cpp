@@ -13,6 +13,7 @@
 // The entry follows its file; the picture, the caption and the drop-down list
 // show only the file name, which a move keeps, so nothing else changes.
 void TViewerForm::FileMove(int folder) {
+  if (RefuseDuringLoad()) return;
   const std::optional<std::string> entry = CurrentEntry();
   // An archive member names no file of its own: there is nothing to move.
   if (!entry || archive_entry::IsMemberEntry(*entry)) return;
@@ -31,6 +32,7 @@ void TViewerForm::FileMove(int folder) {
 // The shell asks first unless the settings say not to; its own dialogs are the
 // only messages, and the viewer keeps the entry (showing it again finds no file).
 void TViewerForm::RecycleCurrentFile(HWND owner) {
+  if (RefuseDuringLoad()) return;
   const std::optional<std::string> entry = CurrentEntry();
   if (!entry || !win32::IsExistingFile(*entry)) return;
   const std::string from = *entry + '\0' + '\0';

@@ -25,6 +25,16 @@ std::string DroppedPath(HDROP drop, UINT index) {
   return path;
 }
 
+// The paths of a drop, in the order the drop gives them; the drop is released
+// at once, whatever is done with them and whenever.
+std::vector<std::string> TakeDroppedPaths(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) paths.push_back(DroppedPath(drop, i));
+  ::DragFinish(drop);
+  return paths;
+}
+
 }  // namespace
 
 void TViewerForm::SetUpOpenDialog() {
@@ -55,11 +65,15 @@ void TViewerForm::ShowNoFile() {
 }
 
 void TViewerForm::WMDropFiles(HDROP drop) {
+  const std::vector<std::string> paths = TakeDroppedPaths(drop);
+  if (PutOffDuringLoad([this, paths] { TakeInDrop(paths); })) return;
+  TakeInDrop(paths);
+}
+
+void TViewerForm::TakeInDrop(const std::vector<std::string>& paths) {
   BeginIntake();
-  const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   EnableFileCommands();
-  for (UINT i = 0; i < count; ++i) AddPath(DroppedPath(drop, i), i == 0);
-  ::DragFinish(drop);
+  for (size_t i = 0; i < paths.size(); ++i) AddPath(paths[i], i == 0);
   RefillNameMirror();
   SetFileCount(FNameListBox.Count());
   if (FileCount != 0) {
@@ -72,6 +86,7 @@ void TViewerForm::WMDropFiles(HDROP drop) {
 }
 
 void TViewerForm::OpenMenuClick() {
+  if (PutOffDuringLoad([this] { OpenMenu->Click(); })) return;
   std::vector<std::string> files;
   if (ui::CurrentDialogs().OpenFiles(Handle(), OpenDialog, files)) {
     BeginIntake();

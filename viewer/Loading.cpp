@@ -168,7 +168,12 @@ void TViewerForm::LoadArchiveMember(int row, const std::string& path, int32_t me
 }
 
 // The archive's entry gives way to one entry per member, member 0 current.
+// The entry is found by its text, so that no neighbour is ever replaced: the
+// current entry when it is the archive, else the first that names it.
 void TViewerForm::ReplaceByMembers(const std::string& path) {
+  const int32_t at = CurrentEntry() == path ? CurrentIndex : FNameListBox.IndexOf(path);
+  if (at < 0) throw std::runtime_error("the archive's entry is no longer in the list");
+  CurrentIndex = at;
   FNameListBox.Delete(CurrentIndex);
   ControlForm->FNameCmbBox.Delete(CurrentIndex);
   for (int32_t k = ArchiveEntryCount - 1; k >= 0; --k) {

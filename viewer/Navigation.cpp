@@ -1,13 +1,21 @@
 // Stepping through the file list: the menu commands, double clicks and the
 // arrow keys.
+#include "control/Control.h"
 #include "ui/Application.h"
 #include "viewer/Viewer.h"
 
 // The bound is not tested here: the command is only enabled while a next
-// entry exists, and the slide show restarts from -1.
-void TViewerForm::NextMenuClick() { ShowEntry(CurrentIndex + 1); }
+// entry exists, and the slide show restarts from -1. Put off during a load,
+// it runs later as a menu choice, which tests the enabled state again.
+void TViewerForm::NextMenuClick() {
+  if (PutOffDuringLoad([this] { NextMenu->Click(); })) return;
+  ShowEntry(CurrentIndex + 1);
+}
 
-void TViewerForm::PrevMenuClick() { ShowEntry(CurrentIndex - 1); }
+void TViewerForm::PrevMenuClick() {
+  if (PutOffDuringLoad([this] { PrevMenu->Click(); })) return;
+  ShowEntry(CurrentIndex - 1);
+}
 
 void TViewerForm::ShowEntry(int32_t index) {
   const DrawingScope drawing(*this);
@@ -19,7 +27,18 @@ void TViewerForm::ShowEntry(int32_t index) {
 // A double click steps forward but never wraps, and never while a selection
 // rectangle is being dragged.
 void TViewerForm::PicImageDblClick() {
+  if (PutOffDuringLoad([this] { PicImageDblClick(); })) return;
   if (FileCount != 0 && CurrentIndex != FileCount - 1 && MouseMode != 2) ShowEntry(CurrentIndex + 1);
+}
+
+// The list may be changing under a choice made during a load: it is refused,
+// and the list shows the current entry again.
+void TViewerForm::ShowChosenEntry(int32_t index) {
+  if (RefuseDuringLoad()) {
+    ControlForm->FNameCmbBox.SetItemIndex(CurrentIndex);
+    return;
+  }
+  ShowEntry(index);
 }
 
 void TViewerForm::FormDblClick() { PicImageDblClick(); }
@@ -27,6 +46,7 @@ void TViewerForm::FormDblClick() { PicImageDblClick(); }
 void TViewerForm::FormKeyDown(WORD key) { ArrowKeyPressed(key); }
 
 void TViewerForm::ArrowKeyPressed(WORD key) {
+  if (PutOffDuringLoad([this, key] { ArrowKeyPressed(key); })) return;
   if (NextMenu->Enabled() && (key == VK_UP || key == VK_RIGHT)) NextMenuClick();
   if (PrevMenu->Enabled() && (key == VK_DOWN || key == VK_LEFT)) PrevMenuClick();
   ui::Application::Get().SetCursor(ui::CursorOverride::Hidden);

@@ -65,6 +65,7 @@ std::vector<uint8_t> EncodeFile(const ui::Bitmap& dib, bool asBmp) {
 }  // namespace
 
 void TViewerForm::SaveBmpMenuClick(const ui::MenuItem* sender) {
+  if (RefuseDuringLoad()) return;
   const bool asBmp = sender == SaveBmpMenu;
   const SaveFormat& format = asBmp ? kBmpFormat : kJpegFormat;
   SaveDialog.defaultExt = format.defaultExt;

@@ -9,29 +9,43 @@
 // The check mark is the show's running state. A list of fewer than two
 // entries has nothing to show in turn: starting is refused without a word.
 void TViewerForm::SlideShowMenuClick() {
-  SlideShowMenu->SetChecked(!SlideShowMenu->Checked());
-  if (SlideShowMenu->Checked() && FileCount < 2) {
-    SlideShowMenu->SetChecked(false);
-    return;
+  if (SlideShowMenu->Checked()) {
+    StopSlideShow();
+  } else {
+    StartSlideShow();
   }
-  const bool running = SlideShowMenu->Checked();
-  ControlForm->SlideShowBtn.SetCaption(running ? "Stop" : "Start");
-  Timer.SetEnabled(running);
+}
+
+void TViewerForm::StartSlideShow() {
+  if (FileCount < 2) return;
+  SlideShowMenu->SetChecked(true);
+  ControlForm->SlideShowBtn.SetCaption("Stop");
+  // Started during a load, the timer waits for its end (the load's scope
+  // enables it then), so that no tick falls inside the load.
+  Timer.SetEnabled(!LoadInProgress());
+}
+
+void TViewerForm::StopSlideShow() {
+  SlideShowMenu->SetChecked(false);
+  ControlForm->SlideShowBtn.SetCaption("Start");
+  Timer.SetEnabled(false);
 }
 
 // At the end of the list the show stops; the endless option starts it again
 // from before the first entry, so that the last picture keeps its full
-// interval and the next tick shows the first.
+// interval and the next tick shows the first. Both are explicit: a show that
+// the user stopped while the tick's own load ran stays stopped.
 void TViewerForm::TimerTimer() {
+  if (LoadInProgress()) return;  // the load's end starts the period over
   if (NextMenu->Enabled()) NextMenuClick();
-  if (NextMenu->Enabled()) return;
-  SlideShowMenuClick();
+  if (!SlideShowMenu->Checked() || NextMenu->Enabled()) return;
+  StopSlideShow();
   // A list that shrank to one entry or none while the show ran cannot restart.
   if (!LoopMenu->Checked() || FileCount < 2) return;
   SetNextEnabled(true);
   SetPrevEnabled(false);
   CurrentIndex = -1;
-  SlideShowMenuClick();
+  StartSlideShow();
 }
 
 void TViewerForm::LoopMenuClick() { LoopMenu->SetChecked(!LoopMenu->Checked()); }
@@ -45,19 +59,3 @@ void TViewerForm::PicImageProgress(DrawStage stage) {
 // The position is a 16-bit value of the control; typed text reaches the timer
 // only through a click.
 void TViewerForm::UpDownClick() { Timer.SetInterval(static_cast<int16_t>(ControlForm->UpDown.Position())); }
-
-TViewerForm::DrawingScope::DrawingScope(TViewerForm& viewer) : viewer_(viewer) {
-  if (viewer_.drawingDepth_++ == 0) viewer_.PicImageProgress(DrawStage::Start);
-}
-
-// The picture is painted before the timer's period starts over, so the next
-// tick is one full interval after it appeared.
-TViewerForm::DrawingScope::~DrawingScope() {
-  if (--viewer_.drawingDepth_ != 0) return;
-  try {
-    ::UpdateWindow(viewer_.Handle());
-    viewer_.PicImageProgress(DrawStage::End);
-  } catch (...) {
-    ui::Application::Get().ReportException(std::current_exception());
-  }
-}

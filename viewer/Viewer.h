@@ -2,6 +2,8 @@
 // The viewer window: the main window, its picture, the file list and the
 // popup menu that carries every command of the program.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +96,12 @@ class TViewerForm : public ui::Form {
   void ArrowKeyPressed(WORD key);
   // Makes `index` current, loads its entry and lays it out.
   void ShowEntry(int32_t index);
+  // A choice in the control window's list of names.
+  void ShowChosenEntry(int32_t index);
+
+  // A load and its layout are in progress: a plug-in that runs a message loop
+  // of its own lets input arrive in the middle of it.
+  bool LoadInProgress() const { return drawingDepth_ > 0; }
 
   // Display modes
   void FullScrMenuClick();
@@ -108,6 +116,8 @@ class TViewerForm : public ui::Form {
 
   // Slide show
   void SlideShowMenuClick();
+  void StartSlideShow();
+  void StopSlideShow();
   void TimerTimer();
   void LoopMenuClick();
   void PicImageProgress(DrawStage stage);
@@ -137,6 +147,7 @@ class TViewerForm : public ui::Form {
   int ScrollPosition(int bar) const;
 
  protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void FormShow() override;
   void FormClose(ui::CloseAction& action) override;
   void FormDestroy() override;
@@ -165,7 +176,17 @@ class TViewerForm : public ui::Form {
   void ReplaceByMembers(const std::string& path);
   std::string ExtractedMemberPath(int32_t member) const;
 
+  // Commands that change the list or the current entry never run inside a
+  // load. Put off: `retry` runs, as the user's action again, once the load is
+  // over; true when it was put off.
+  bool PutOffDuringLoad(std::function<void()> retry);
+  // Refused with a beep: the picture on screen is not yet the entry such a
+  // command would act on. True when refused.
+  bool RefuseDuringLoad() const;
+  void RunPutOffCommands();
+
   void SetUpOpenDialog();
+  void TakeInDrop(const std::vector<std::string>& paths);
   void NoteCommandLine();
   void TakeInCommandLine();
   void BeginIntake();
@@ -194,8 +215,9 @@ class TViewerForm : public ui::Form {
 
   // A new picture being loaded and laid out: the slide show's timer pauses
   // for the whole of it (no tick may fall inside a load, whose plug-in may run
-  // a message loop), and its period starts over once the picture is on screen.
-  // Only the outermost of nested scopes reports.
+  // a message loop), and its period starts over once the picture is on screen;
+  // commands put off meanwhile run then. Only the outermost of nested scopes
+  // reports.
   class DrawingScope {
    public:
     explicit DrawingScope(TViewerForm& viewer);
@@ -218,6 +240,8 @@ class TViewerForm : public ui::Form {
   std::vector<std::string> descending_;
   // DrawingScope objects alive.
   int drawingDepth_ = 0;
+  // Commands put off until the load in progress is over, in their order.
+  std::deque<std::function<void()>> putOff_;
 };
 
 extern TViewerForm* ViewerForm;

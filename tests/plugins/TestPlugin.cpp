@@ -176,6 +176,22 @@ void RunOwnMessageLoop() {
   }
 }
 
+// A plug-in with a progress or password dialog keeps the program's windows
+// alive for a while; the steering value is used once.
+void RunMessageLoopFor(uint32_t& milliseconds) {
+  const DWORD start = ::GetTickCount();
+  const DWORD length = milliseconds;
+  milliseconds = 0;
+  while (::GetTickCount() - start < length) {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    ::Sleep(10);
+  }
+}
+
 int Answer(const std::string& head) {
   if (control.isSupportedAnswer) return control.isSupportedAnswer;
   return HasMagic(head) ? 1 : 0;
@@ -255,6 +271,7 @@ void OverrunHeapBlock() {
 extern "C" int __stdcall GetPicture(const char* source, long length, unsigned flag, HLOCAL* info,
                                     HLOCAL* bits, Progress progress, long userValue) {
   ++control.getPictureCalls;
+  RunMessageLoopFor(control.decodingLoopMs);
   if (control.overrunHeap) OverrunHeapBlock();
   control.getPictureLength = length;
   control.getPictureFlag = flag;
@@ -272,6 +289,7 @@ extern "C" int __stdcall GetPicture(const char* source, long length, unsigned fl
 extern "C" int __stdcall GetArchiveInfo(const char* path, long position, unsigned flag, HLOCAL* list) {
   (void)position;
   (void)flag;
+  RunMessageLoopFor(control.listingLoopMs);
   if (control.fileModeResult == -1 || WillCrash(kInArchiveInfo)) WriteBlocksBeforeFailing(list);
   MaybeCrash(kInArchiveInfo);
   const std::string archive = ReadFileBytes(path);

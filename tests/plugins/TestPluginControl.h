@@ -57,6 +57,8 @@ struct TestPluginControl {
   uint32_t postTarget;          // IsSupported posts postMessage to this window, then runs
   uint32_t postMessage;         //   a message loop of its own until the queue is empty
   uint32_t overrunHeap;         // GetPicture writes past the end of a C runtime block first
+  uint32_t listingLoopMs;       // the next GetArchiveInfo runs a message loop of its own this long
+  uint32_t decodingLoopMs;      // the next GetPicture does the same (each is cleared once used)
 
   // Seen by the plug-in.
   uint32_t pluginInfoCalls;

@@ -1,5 +1,7 @@
 #include "UserInput.h"
 
+#include <shlobj.h>
+
 #include <vector>
 
 #include "TestSupport.h"
@@ -36,15 +38,25 @@ POINT CentreOf(HWND window) {
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-void ClickAt(POINT screen, bool rightButton) {
+namespace {
+
+void SendClick(POINT screen, bool rightButton) {
   ::SetCursorPos(screen.x, screen.y);
   INPUT inputs[2] = {};
   inputs[0].type = inputs[1].type = INPUT_MOUSE;
   inputs[0].mi.dwFlags = rightButton ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
   inputs[1].mi.dwFlags = rightButton ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
   ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+}  // namespace
+
+void ClickAt(POINT screen, bool rightButton) {
+  SendClick(screen, rightButton);
   HandleInputFor(150);
 }
+
+void QueueClickAt(POINT screen) { SendClick(screen, false); }
 
 namespace {
 
@@ -112,6 +124,40 @@ void PressChord(std::initializer_list<WORD> keys) {
   }
   ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   HandleInputFor(200);
+}
+
+HDROP QueueDropAt(POINT screen, const std::vector<std::string>& paths) {
+  HWND target = ::WindowFromPoint(screen);
+  while (target && !(::GetWindowLongA(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)) target = ::GetParent(target);
+  HDROP drop = MakeDrop(paths);
+  if (!target) {
+    ::DragFinish(drop);
+    return nullptr;
+  }
+  auto* files = static_cast<DROPFILES*>(::GlobalLock(drop));
+  files->pt = screen;
+  ::ScreenToClient(target, &files->pt);
+  ::GlobalUnlock(drop);
+  ::PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  return drop;
+}
+
+void QueueKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) {
+    INPUT down{INPUT_KEYBOARD};
+    down.ki.wVk = key;
+    INPUT up = down;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(down);
+    inputs.push_back(up);
+  }
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void TypeKeys(std::initializer_list<WORD> keys) {
+  QueueKeys(keys);
+  HandleInputFor(300);
 }
 
 }  // namespace testing_support

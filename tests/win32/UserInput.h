@@ -2,9 +2,12 @@
 // Mouse and keyboard input as a user's hand gives it: SendInput at a point on the screen,
 // so that the window system's own hit testing picks the window that gets it.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -28,5 +31,16 @@ void PressKey(HWND target, WORD key, bool ctrl = false);
 // Presses the keys in order and releases them in reverse order through the
 // window system (to the focused window), then handles what follows.
 void PressChord(std::initializer_list<WORD> keys);
+// Presses and releases each key in turn, then handles what follows.
+void TypeKeys(std::initializer_list<WORD> keys);
+// Input given while the program is busy: it waits in the queue for whatever
+// message loop runs next (a plug-in's own, for instance).
+void QueueKeys(std::initializer_list<WORD> keys);
+void QueueClickAt(POINT screen);
+// Files dropped at a point of the screen as the shell drops them: a posted
+// WM_DROPFILES for the window under the point, or the nearest window above it
+// that registered for drops (DragAcceptFiles). Returns the drop, or null when
+// no window there takes drops (the drop is then released here).
+HDROP QueueDropAt(POINT screen, const std::vector<std::string>& paths);
 
 }  // namespace testing_support

@@ -1,0 +1,112 @@
+// Keys, clicks and drops that arrive while a plug-in runs a message loop of
+// its own in the middle of a load (as plug-ins with a progress or password
+// dialog do): none of them may start a second load inside the first.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "LoadingFixture.h"
+#include "UserInput.h"
+
+using namespace testing_support;
+using namespace plugin_testing;
+using namespace loading_testing;
+
+namespace {
+
+class InputDuringLoadTest : public LoadingTest {
+ protected:
+  void SetUp() override {
+    LoadingTest::SetUp();
+    p0_ = File("p0.bmp", Bmp24(20, 20, "\0\0\0"));
+    archive_ = ThreeMemberArchive("m.arc");
+    q_ = File("q.bmp", Bmp24(30, 20, "\0\0\0"));
+    Drop({p0_, archive_, q_});
+    ::SetForegroundWindow(Viewer().Handle());
+    ::SetFocus(Viewer().Handle());
+  }
+  std::vector<std::string> Expanded() {
+    return {p0_, "Arc0[x.tpic]" + archive_, "Arc1[y.tpic]" + archive_, "Arc2[z.tpic]" + archive_, q_};
+  }
+  // Lets the input that waited for the load, and what it starts, be handled.
+  void Settle() {
+    for (int i = 0; i < 30; ++i) {
+      PumpMessages();
+      ::Sleep(10);
+    }
+  }
+
+  std::string p0_, archive_, q_;
+};
+
+TEST_F(InputDuringLoadTest, ArrowKeysPressedWhileAnArchiveIsListedStepThroughItsMembersAfterwards) {
+  PluginControl("tarc.spi").listingLoopMs = 1500;
+  // The first Right reaches the archive; the others arrive during its listing.
+  TypeKeys({VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT});
+  Settle();
+  EXPECT_EQ(Entries(), Expanded());
+  EXPECT_EQ(Mirror(), (std::vector<std::string>{"p0.bmp", "x.tpic", "y.tpic", "z.tpic", "q.bmp"}));
+  EXPECT_EQ(FileCount, 5);
+  EXPECT_EQ(CurrentIndex, 2);
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [y.tpic : 3/5]");
+  EXPECT_EQ(Control().FNameCmbBox.ItemIndex(), 2);
+  EXPECT_EQ(TempFiles(), 0);
+}
+
+// The member's decode is a nested load; the next entry, an ordinary archive,
+// must not be taken for an archive inside an archive.
+TEST_F(InputDuringLoadTest, AKeyPressedWhileAMemberIsDecodedExpandsTheNextArchiveAfterwards) {
+  const std::string second = File("n.tarc", ArchiveFile({{"w.tpic", SmallPictureFile()}}));
+  Drop({archive_, second});
+  ASSERT_EQ(Viewer().Caption(), "Pixolet [x.tpic : 1/4]");
+  Viewer().NextMenuClick();
+  Viewer().NextMenuClick();
+  PluginControl("tpic.spi").decodingLoopMs = 800;
+  // Left shows y; both Rights arrive while y is decoded.
+  TypeKeys({VK_LEFT, VK_RIGHT, VK_RIGHT});
+  Settle();
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [w.tpic : 4/4]");
+  EXPECT_EQ(Entries().back(), "Arc0[w.tpic]" + second);
+}
+
+TEST_F(InputDuringLoadTest, ADropDuringALoadIsReleasedAndTakenInWhenTheLoadIsOver) {
+  const std::string r = File("r.bmp", Bmp24(40, 20, "\0\0\0"));
+  Control().Show();
+  PumpMessages();
+  PluginControl("tarc.spi").listingLoopMs = 500;
+  const HDROP drop = QueueDropAt(ScreenPoint(Control().Handle(), 4, 4), {r});
+  ASSERT_NE(drop, nullptr);
+  Viewer().NextMenu->Click();
+  // The archive's listing ended undisturbed, then the drop was taken in.
+  EXPECT_EQ(::GlobalSize(drop), 0u);
+  Settle();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{r}));
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [r.bmp : 1/1]");
+}
+
+// The recycle button acts on the current entry, which the picture on screen
+// does not show yet during a load: it is refused, and the archive stays.
+TEST_F(InputDuringLoadTest, TheRecycleButtonIsRefusedDuringALoad) {
+  Control().OptBtnClick();
+  Control().Show();
+  PumpMessages();
+  PluginControl("tarc.spi").listingLoopMs = 500;
+  QueueClickAt(CentreOf(Control().MoveBtn.Handle()));
+  Viewer().NextMenu->Click();
+  Settle();
+  EXPECT_TRUE(program_.dialogs.fileOperations.empty());
+  EXPECT_TRUE(FileExists(archive_));
+  EXPECT_EQ(Entries(), Expanded());
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [x.tpic : 2/5]");
+  // Once the load is over the button works again.
+  ClickAt(CentreOf(Control().MoveBtn.Handle()));
+  EXPECT_EQ(program_.dialogs.fileOperations.size(), 0u);  // a member names no file of its own
+  Viewer().PrevMenu->Click();
+  ClickAt(CentreOf(Control().MoveBtn.Handle()));
+  ASSERT_EQ(program_.dialogs.fileOperations.size(), 1u);
+  EXPECT_EQ(program_.dialogs.fileOperations[0].from, p0_ + std::string(2, '\0'));
+}
+
+}  // namespace

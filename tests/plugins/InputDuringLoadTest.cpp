@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,59 @@ TEST_F(InputDuringLoadTest, TheRecycleButtonIsRefusedDuringALoad) {
   ClickAt(CentreOf(Control().MoveBtn.Handle()));
   ASSERT_EQ(program_.dialogs.fileOperations.size(), 1u);
   EXPECT_EQ(program_.dialogs.fileOperations[0].from, p0_ + std::string(2, '\0'));
+}
+
+// The slide show's button clicked while a tick's own load runs.
+class ShowDuringLoadTest : public InputDuringLoadTest {
+ protected:
+  void SetUp() override {
+    InputDuringLoadTest::SetUp();
+    Drop({File("a.tpic", SmallPictureFile()), File("b.tpic", SmallPictureFile()), File("c.tpic", SmallPictureFile())});
+    Control().OptBtnClick();
+    Control().Show();
+    PumpMessages();
+  }
+  bool Running() {
+    const bool checked = Viewer().SlideShowMenu->Checked();
+    EXPECT_EQ(Control().SlideShowBtn.Caption(), checked ? "Stop" : "Start");
+    EXPECT_EQ(Viewer().Timer.Enabled(), checked);
+    return checked;
+  }
+  // The slide-show button clicked during the next picture's decode.
+  void ClickTheButtonDuringTheNextLoad(const std::function<void()>& load) {
+    PluginControl("tpic.spi").decodingLoopMs = 600;
+    QueueClickAt(CentreOf(Control().SlideShowBtn.Handle()));
+    load();
+    Settle();
+  }
+};
+
+TEST_F(ShowDuringLoadTest, StoppedDuringTheLastTicksLoadTheShowStaysStopped) {
+  Viewer().NextMenuClick();
+  Viewer().SlideShowMenuClick();
+  ASSERT_TRUE(Running());
+  ClickTheButtonDuringTheNextLoad([&] { Viewer().TimerTimer(); });
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [c.tpic : 3/3]");
+  EXPECT_FALSE(Running());
+}
+
+bool timerOnDuringLoad = false;
+
+// Looks at the show's timer while the plug-in's loop runs, after the click.
+void CALLBACK ProbeTheShowsTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  timerOnDuringLoad = ViewerForm->LoadInProgress() && ViewerForm->Timer.Enabled();
+  ::KillTimer(nullptr, id);
+}
+
+// The timer of a show started during a load starts when the load is over.
+TEST_F(ShowDuringLoadTest, StartedDuringALoadTheTimerWaitsForItsEnd) {
+  timerOnDuringLoad = false;
+  const UINT_PTR probe = ::SetTimer(nullptr, 0, 300, ProbeTheShowsTimer);
+  ClickTheButtonDuringTheNextLoad([&] { Viewer().NextMenuClick(); });
+  ::KillTimer(nullptr, probe);
+  EXPECT_FALSE(timerOnDuringLoad);
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [b.tpic : 2/3]");
+  EXPECT_TRUE(Running());
 }
 
 }  // namespace

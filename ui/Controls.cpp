@@ -46,7 +46,8 @@ void Control::Create(HWND parent, const char* className, const char* caption, DW
 LRESULT Control::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_KEYDOWN:
-      if (onKeyDown) {
+    case WM_SYSKEYDOWN:
+      if (onKeyDown && !(msg == WM_SYSKEYDOWN && KeepsSystemMeaning(static_cast<WORD>(wParam)))) {
         bool consumed = false;
         onKeyDown(static_cast<WORD>(wParam), consumed);
         if (consumed) return 0;

@@ -22,9 +22,14 @@ struct Place {
   int left, top, width, height;
 };
 
+// Keys that, held with Alt, belong to the system alone: F4 closes the window,
+// Space opens its window menu. No key handler sees them.
+inline bool KeepsSystemMeaning(WORD key) { return key == VK_F4 || key == VK_SPACE; }
+
 // Events that every control can report.
 class Control : public Window {
  public:
+  // Also for keys held with Alt, other than those of the system.
   std::function<void(WORD key, bool& consumed)> onKeyDown;
   // A character that a key press typed (WM_CHAR).
   std::function<void(char ch, bool& consumed)> onKeyPress;

@@ -24,6 +24,12 @@ bool IsPushButton(HWND hwnd) {
   return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
+bool IsTextBox(HWND hwnd) {
+  char name[16] = {};
+  ::GetClassNameA(hwnd, name, sizeof(name));
+  return ::lstrcmpiA(name, "Edit") == 0;
+}
+
 // Containers such as a panel are no stops of their own: their controls are.
 bool CanTakeFocus(HWND hwnd) {
   const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);
@@ -177,11 +183,13 @@ void Form::SetDoubleBuffered(bool on) {
   ::SetWindowLongA(Handle(), GWL_EXSTYLE, on ? (style | WS_EX_COMPOSITED) : (style & ~WS_EX_COMPOSITED));
 }
 
+// A text box with the focus takes the keys that type (digits too, which are
+// shortcuts of the popup menu); shortcuts with Ctrl or Alt still come first.
 bool Form::PreviewKey(WORD key, HWND target) {
-  if (popupMenu_ && popupMenu_->DispatchShortcut(key, KeyDown(VK_CONTROL), KeyDown(VK_MENU),
-                                                 KeyDown(VK_SHIFT))) {
-    return true;
-  }
+  const bool ctrl = KeyDown(VK_CONTROL);
+  const bool alt = KeyDown(VK_MENU);
+  const bool typing = IsTextBox(target) && !ctrl && !alt;
+  if (!typing && popupMenu_ && popupMenu_->DispatchShortcut(key, ctrl, alt, KeyDown(VK_SHIFT))) return true;
   return MoveFocus(key, target);
 }
 
@@ -288,6 +296,12 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       FormKeyDown(static_cast<WORD>(wParam));
       return 0;
+    case WM_SYSKEYDOWN:
+      // Keys held with Alt reach the key handler like the others; the system
+      // then does what it does with them (Alt+F4 closes, Alt+Space opens the
+      // window menu).
+      if (!KeepsSystemMeaning(static_cast<WORD>(wParam))) FormKeyDown(static_cast<WORD>(wParam));
+      break;
     case WM_MOUSEMOVE:
       FormMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;

@@ -80,20 +80,49 @@ TEST_F(ControlCommandsTest, OnAFocusedButtonArrowsMoveTheFocusAndOtherKeysOnlyHi
   EXPECT_EQ(ui::Application::Get().Cursor(), ui::CursorOverride::Hidden);
 }
 
-TEST_F(ControlCommandsTest, ADigitTypedIntoTheIntervalBoxRunsTheMoveCommandOnceItIsEnabled) {
-  int moves = 0;
-  Viewer().FolderSubMenu[3]->onClick = [&] { ++moves; };
-  Viewer().MoveMenu->SetEnabled(false);
-  Control().TimeMemo.SetText("1000");
+// An interval typed into the box is text, not the move commands of its
+// digits; shortcuts with Ctrl still work from the box.
+TEST_F(ControlCommandsTest, DigitsTypedIntoTheIntervalBoxAreTextAndMoveNoFile) {
+  ASSERT_TRUE(Viewer().MoveMenu->Enabled());
+  Control().OptBtnClick();
+  Control().TimeMemo.SetText("");
   Control().TimeMemo.SetFocus();
-  PressChord({'3'});
-  EXPECT_EQ(moves, 0);
-  EXPECT_NE(Control().TimeMemo.Text().find('3'), std::string::npos);
-  Viewer().MoveMenu->SetEnabled(true);
-  Control().TimeMemo.SetText("1000");
-  PressChord({'3'});
-  EXPECT_EQ(moves, 1);
-  EXPECT_EQ(Control().TimeMemo.Text(), "1000");
+  TypeKeys({'5', '0', '0'});
+  EXPECT_EQ(Control().TimeMemo.Text(), "500");
+  for (const std::string& path : paths_) EXPECT_TRUE(FileExists(path)) << path;
+  EXPECT_FALSE(FileExists(program_.Path("Img\\5\\a.bmp")));
+  EXPECT_TRUE(program_.dialogs.messages.empty());
+  PressChord({VK_CONTROL, 'N'});
+  ExpectShown(1);
+  EXPECT_TRUE(Control().TimeMemo.Focused());
+}
+
+// Keys held with Alt reach the key handlers after the shortcut check; the
+// list consumes them, so Alt+Down steps back instead of opening the list.
+TEST_F(ControlCommandsTest, ArrowKeysWithAltStepLikeThePlainOnes) {
+  Control().FNameCmbBox.SetFocus();
+  PressChord({VK_MENU, VK_RIGHT});
+  ExpectShown(1);
+  PressChord({VK_MENU, VK_DOWN});
+  ExpectShown(0);
+  EXPECT_EQ(::SendMessageA(Control().FNameCmbBox.Handle(), CB_GETDROPPEDSTATE, 0, 0), 0);
+  ::SetForegroundWindow(Viewer().Handle());
+  ::SetFocus(Viewer().Handle());
+  ui::Application::Get().SetCursor(ui::CursorOverride::Arrow);
+  PressChord({VK_MENU, VK_UP});
+  ExpectShown(1);
+  EXPECT_EQ(ui::Application::Get().Cursor(), ui::CursorOverride::Hidden);
+}
+
+// Alt+F4 keeps its system meaning although the viewer's key handler now sees
+// keys held with Alt: it closes the program.
+TEST_F(ControlCommandsTest, AltF4StillClosesTheViewer) {
+  ::SetForegroundWindow(Viewer().Handle());
+  ::SetFocus(Viewer().Handle());
+  PressChord({VK_MENU, VK_F4});
+  EXPECT_TRUE(ui::Application::Get().Terminated());
+  EXPECT_TRUE(FileExists(program_.Path("pixostd.ini")));
+  ExpectShown(0);
 }
 
 TEST_F(ControlCommandsTest, AChoiceInTheListLoadsThatEntryAndNoChoiceLoadsTheFirst) {

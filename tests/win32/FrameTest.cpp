@@ -289,16 +289,18 @@ TEST(Frame, ShortcutsActOnlyWhileTheItemAndEveryMenuAboveItAreEnabled) {
   EXPECT_EQ(moves, 1);
   EXPECT_EQ(nexts, 1);
 
-  // The same shortcuts work from the control window and its controls.
+  // The same shortcuts work from the control window and its controls, but a
+  // text box takes the keys that type: only those with Ctrl or Alt are shortcuts there.
   PressKey(program.control->Handle(), '3');
   PressKey(program.control->TimeMemo.Handle(), '3');
   PressKey(program.control->NextBtn.Handle(), 'N', true);
-  EXPECT_EQ(moves, 3);
-  EXPECT_EQ(nexts, 2);
+  PressKey(program.control->TimeMemo.Handle(), 'N', true);
+  EXPECT_EQ(moves, 2);
+  EXPECT_EQ(nexts, 3);
 
   viewer.FolderSubMenu[3]->SetEnabled(false);
   PressKey(program.control->Handle(), '3');
-  EXPECT_EQ(moves, 3);
+  EXPECT_EQ(moves, 2);
 }
 
 TEST(Frame, ArrowKeysOnAPushButtonMoveTheFocusThroughTheControls) {

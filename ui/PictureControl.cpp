@@ -64,7 +64,14 @@ void PictureControl::DragTo(int x, int y) {
 
 void PictureControl::EndDrag() {
   dragging_ = false;
-  if (::GetCapture() == Handle()) ::ReleaseCapture();
+  ReleaseOwnCapture();
+}
+
+void PictureControl::ReleaseOwnCapture() {
+  if (::GetCapture() != Handle()) return;
+  releasing_ = true;
+  ::ReleaseCapture();
+  releasing_ = false;
 }
 
 void PictureControl::Paint(HDC dc) {
@@ -117,13 +124,17 @@ LRESULT PictureControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         EndDrag();
         break;
       }
-      if (::GetCapture() == Handle()) ::ReleaseCapture();
+      ReleaseOwnCapture();
       if (onMouseUp) onMouseUp(VK_LBUTTON, x, y);
       break;
     case WM_CAPTURECHANGED:
-      // Taken away (a menu, another window): the drag is over. Capturing
-      // again for ourselves also reports a change, to ourselves.
-      if (reinterpret_cast<HWND>(lParam) != Handle()) dragging_ = false;
+      // Taken away (a menu, another window): the drag is over, and so is any
+      // gesture waiting for its release. Capturing again for ourselves also
+      // reports a change, to ourselves.
+      if (reinterpret_cast<HWND>(lParam) != Handle() && !releasing_) {
+        dragging_ = false;
+        if (onCaptureLost) onCaptureLost();
+      }
       break;
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:

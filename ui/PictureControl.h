@@ -19,6 +19,9 @@ class PictureControl : public Window {
   std::function<void()> onDblClick;
   // While a drag lasts: the pointer is over the visible part of this control.
   std::function<void(int x, int y)> onDragOver;
+  // The mouse was taken away between a left press and its release (a menu
+  // opened, another window took it): that release will never come.
+  std::function<void()> onCaptureLost;
 
   void Create(HWND parent, Place place);
 
@@ -54,12 +57,15 @@ class PictureControl : public Window {
   void FitToPicture();
   void DragTo(int x, int y);
   void EndDrag();
+  // Gives up the mouse at a left release: no loss to report.
+  void ReleaseOwnCapture();
 
   Bitmap picture_;
   bool autoSize_ = true;
   bool stretch_ = false;
   bool alignClient_ = false;
   bool dragging_ = false;
+  bool releasing_ = false;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/Application.h"
+#include "ui/Screen.h"
 #include "viewer/LayoutMath.h"
 #include "viewer/Viewer.h"
 
@@ -17,6 +18,16 @@ void InvalidateOutline(ui::PictureControl& control, const RECT& r) {
                         {r.left, r.top, r.left + 1, r.bottom},
                         {r.right - 1, r.top, r.right, r.bottom}};
   for (const RECT& edge : edges) control.PictureChangedAt(edge);
+}
+
+// The pointer cannot pass the screen's last pixel; there it stands for the
+// edge beyond it, so that a band can take in a picture's last column or row.
+POINT ReachScreenEdge(const ui::PictureControl& control, int x, int y) {
+  POINT screen{x, y};
+  ::ClientToScreen(control.Handle(), &screen);
+  if (screen.x >= ui::ScreenWidth() - 1) ++x;
+  if (screen.y >= ui::ScreenHeight() - 1) ++y;
+  return {x, y};
 }
 
 }  // namespace
@@ -34,9 +45,11 @@ void TViewerForm::FormMouseMove(int, int) { CountMouseMove(); }
 void TViewerForm::PicImageMouseDown(int button, int x, int y) {
   if (button != VK_LBUTTON) return;
   if (FullScrMenu->Checked()) {
+    if (MouseMode == 2) DrawSelection();  // a band whose release was lost
+    const POINT at = ReachScreenEdge(PicImage, x, y);
     MouseMode = 2;
-    SelectionRect = {x, y, x, y};
-    SelectionAnchor = {x, y};
+    SelectionRect = {at.x, at.y, at.x, at.y};
+    SelectionAnchor = at;
   } else {
     DragOrigin = {x, y};
     PicImage.BeginDrag();
@@ -56,7 +69,8 @@ void TViewerForm::PicImageMouseMove(int x, int y) {
   CountMouseMove();
   if (!FullScrMenu->Checked() || MouseMode != 2) return;
   DrawSelection();  // erases the band drawn last
-  const layout::Rect band = layout::SelectionBand({SelectionAnchor.x, SelectionAnchor.y}, {x, y},
+  const POINT at = ReachScreenEdge(PicImage, x, y);
+  const layout::Rect band = layout::SelectionBand({SelectionAnchor.x, SelectionAnchor.y}, {at.x, at.y},
                                                   PicImage.Width(), PicImage.Height());
   SelectionRect = {band.left, band.top, band.right, band.bottom};
   DrawSelection();
@@ -79,6 +93,14 @@ void TViewerForm::DrawSelection() {
   ::SetROP2(dc, oldMix);
   ::GdiFlush();
   InvalidateOutline(PicImage, SelectionRect);
+}
+
+// The release of a selection will never come: its band is erased, and the
+// selection ends without a zoom.
+void TViewerForm::PicImageCaptureLost() {
+  if (MouseMode != 2) return;
+  MouseMode = 1;
+  DrawSelection();
 }
 
 void TViewerForm::PicImageMouseUp(int button, int, int) {

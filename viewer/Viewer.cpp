@@ -92,6 +92,7 @@ void TViewerForm::BindEvents() {
   PicImage.onDragOver = [this](int x, int y) { PicImageDragOver(x, y); };
   PicImage.onMouseMove = [this](int x, int y) { PicImageMouseMove(x, y); };
   PicImage.onMouseUp = [this](int button, int x, int y) { PicImageMouseUp(button, x, y); };
+  PicImage.onCaptureLost = [this] { PicImageCaptureLost(); };
   ExitMenu->onClick = [this] { ExitMenuClick(); };
   ControlMenu->onClick = [this] { ControlMenuClick(); };
   AddAllFiles->onClick = [this] { AddAllFilesClick(); };

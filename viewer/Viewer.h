@@ -113,6 +113,7 @@ class TViewerForm : public ui::Form {
   void PicImageDragOver(int x, int y);
   void PicImageMouseMove(int x, int y);
   void PicImageMouseUp(int button, int x, int y);
+  void PicImageCaptureLost();
 
   // Slide show
   void SlideShowMenuClick();

@@ -133,6 +133,65 @@ TEST_F(ViewerMouseTest, TheBandStaysOnThePictureWhenThePointerLeavesIt) {
   }
 }
 
+// The pointer stops at the screen's last pixel, which stands for the edge
+// beyond it: a band reaches the last column and row of a picture that touches
+// the screen's right or bottom edge, from either side.
+TEST_F(ViewerMouseTest, TheBandReachesAPicturesLastColumnAndRowAtTheScreensEdge) {
+  struct Case {
+    const char* what;
+    int width, height;   // the picture
+    POINT from, to;      // screen points
+    RECT band;           // in the picture control
+  };
+  const Case cases[] = {
+      {"to the right edge", 1000, 500, {900, 300}, {1023, 400}, {900, 172, 1024, 272}},
+      {"from the right edge", 1000, 500, {1023, 300}, {800, 200}, {800, 72, 1024, 172}},
+      {"to the bottom edge", 500, 1000, {400, 600}, {500, 767}, {80, 600, 180, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowFullScreen(c.width, c.height);
+    PressButtonAt(c.from);
+    MoveMouseTo(c.to);
+    const RECT band = Viewer().SelectionRect;
+    EXPECT_EQ((std::vector<LONG>{band.left, band.top, band.right, band.bottom}),
+              (std::vector<LONG>{c.band.left, c.band.top, c.band.right, c.band.bottom}));
+    ReleaseButtonAt(c.to);
+    EXPECT_EQ(Viewer().ZoomState, 2);
+    Viewer().FullScrMenu->Click();
+  }
+}
+
+// Full screen, a left drag, a right click that opens the popup menu, the left
+// release inside the menu: the selection ends and its band is erased, and the
+// next click finds the picture as it was.
+TEST_F(ViewerMouseTest, ABandWhoseReleaseIsLostToTheMenuIsErased) {
+  ShowFullScreen(1000, 500);
+  const std::vector<uint8_t> before = Displayed();
+  PressButtonAt(OnPicture(100, 200));
+  MoveMouseTo(OnPicture(600, 500));
+  ASSERT_NE(Displayed(), before);
+  EXPECT_NE(MenuOpenedBy([&] { ClickAt(OnPicture(600, 500), true); }), nullptr);
+  ReleaseButtonAt(OnPicture(600, 500));
+  EXPECT_EQ(Viewer().MouseMode, 1);
+  EXPECT_EQ(Displayed(), before);
+  ClickAt(OnPicture(700, 100));
+  EXPECT_EQ(Viewer().ZoomState, 1);
+  EXPECT_EQ(Displayed(), before);
+}
+
+// However a release went missing, the next press erases the old band first.
+TEST_F(ViewerMouseTest, ANewPressErasesABandLeftBehind) {
+  ShowFullScreen(1000, 500);
+  const std::vector<uint8_t> before = Displayed();
+  Viewer().PicImageMouseDown(VK_LBUTTON, 100, 200);
+  Viewer().PicImageMouseMove(600, 500);
+  ASSERT_NE(Displayed(), before);
+  Viewer().PicImageMouseDown(VK_LBUTTON, 700, 100);
+  EXPECT_EQ(Displayed(), before);
+  EXPECT_EQ(Viewer().MouseMode, 2);
+}
+
 TEST_F(ViewerMouseTest, ASecondZoomCutsItsRegionFromTheFirstZoomsDisplayedPixels) {
   ShowFullScreen(1000, 500);
   const std::vector<uint8_t> whole = Displayed();

@@ -37,8 +37,8 @@ void TControlForm::CreateControls() {
   CreateLowerPart(font);
 }
 
-// The group box is drawn behind controls placed in form coordinates (it lets
-// the mouse through). The panel does not: its buttons are its children, so that
+// The group box lies behind controls placed in form coordinates, and takes
+// the mouse only where they are not. The panel does not: its buttons are its children, so that
 // they lie above it and a click at a button reaches the button.
 void TControlForm::CreateLowerPart(HFONT font) {
   SlideShowGrpBox.Create(Handle(), "ｽﾗｲﾄﾞｼｮｳ", {3, 57, 116, 38}, font);
@@ -46,6 +46,7 @@ void TControlForm::CreateLowerPart(HFONT font) {
   TimeMemo.Create(Handle(), "1000", {3 + 47, 57 + 13, 49, 20}, ui::GetFont("ＭＳ Ｐゴシック", 16), ES_RIGHT);
   UpDown.Create(Handle(), {3 + 96, 57 + 13, 15, 20}, TimeMemo, 100, 30000, 100);
   UpDown.SetPosition(1000);
+  SlideShowGrpBox.PlaceBehindSiblings();
   OptPanel.Create(Handle(), {3, 104, 116, 38});
   MoveBtn.Create(OptPanel.Handle(), "ごみ箱", {5, 6, 50, 26}, font, false);
   FolderOpenBtn.Create(OptPanel.Handle(), "ﾌｫﾙﾀﾞ", {61, 6, 50, 26}, font, false);

@@ -158,6 +158,17 @@ void GroupBox::Create(HWND parent, const std::string& caption, Place place, HFON
   Control::Create(parent, "BUTTON", caption.c_str(), BS_GROUPBOX, place, font);
 }
 
+void GroupBox::PlaceBehindSiblings() {
+  ::SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// A group box is transparent to the mouse by its class: moves over it would
+// reach the window behind it.
+LRESULT GroupBox::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCHITTEST) return HTCLIENT;
+  return Control::WndProc(msg, wParam, lParam);
+}
+
 void Panel::Create(HWND parent, Place place) {
   // Its controls are its children; the bevel is drawn around them, never over them.
   CreateOwnClass("TPanel", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, place.left, place.top,

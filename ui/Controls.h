@@ -145,9 +145,16 @@ class UpDown : public Control {
   Direction lastDirection_ = Direction::Up;
 };
 
+// Takes the mouse over its area, so that the window behind it never sees a
+// move over it; placed behind the controls laid over it, it leaves them theirs.
 class GroupBox : public Control {
  public:
   void Create(HWND parent, const std::string& caption, Place place, HFONT font);
+  // Call once the controls that lie over it exist.
+  void PlaceBehindSiblings();
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
 // A panel drawn with a raised inner and a lowered outer bevel.

@@ -44,9 +44,11 @@ void TViewerForm::EnterFullScreen() {
 }
 
 // The entry is decoded again: the full-screen layout converted the decoded
-// picture to 24 bits in place, and a zoom showed only part of it.
+// picture to 24 bits in place, and a zoom showed only part of it. With no
+// current entry (-1 while the endless show restarts) nothing is decoded, and
+// navigation stays as the restart set it.
 void TViewerForm::LeaveFullScreen() {
-  LoadPicture(FNameListBox.Item(CurrentIndex));
+  if (const std::optional<std::string> entry = CurrentEntry()) LoadPicture(*entry);
   PicImage.SetAutoSize(true);
   ui::Application::Get().SetCursor(ui::CursorOverride::None);
   SetWindowStateNormal();

@@ -64,6 +64,14 @@ void TViewerForm::ShowNoFile() {
   SetViewerCaption("Error!! No File");
 }
 
+// The new list stands but nothing of it was loaded: caption, picture and
+// navigation say so, rather than go on describing the old list.
+void TViewerForm::ShowListNotLoaded() {
+  UpdateNavigation();
+  ShowLoadError(FileCount != 0 ? FNameListBox.Item(CurrentIndex) : std::string("No File"));
+  LayoutPicture(SourceBitmap);
+}
+
 void TViewerForm::WMDropFiles(HDROP drop) {
   const std::vector<std::string> paths = TakeDroppedPaths(drop);
   if (PutOffDuringLoad([this, paths] { TakeInDrop(paths); })) return;
@@ -95,7 +103,11 @@ void TViewerForm::OpenMenuClick() {
     SetFileCount(FNameListBox.Count());
     EnableFileCommands();
     const std::string temp = AppDir + "\\temp";
-    if (!::SetCurrentDirectoryA(temp.c_str())) win32::ThrowLastError(temp);
+    if (!::SetCurrentDirectoryA(temp.c_str())) {
+      const DWORD error = ::GetLastError();
+      ShowListNotLoaded();
+      throw win32::Win32Error(error, temp);
+    }
     if (FileCount != 0) {
       LoadPicture(FNameListBox.Item(CurrentIndex));
     } else {

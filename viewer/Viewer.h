@@ -192,6 +192,7 @@ class TViewerForm : public ui::Form {
   void TakeInCommandLine();
   void BeginIntake();
   void ShowNoFile();
+  void ShowListNotLoaded();
 
   void EnterFullScreen();
   void LeaveFullScreen();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LoadingFixture.h"
+#include "UserInput.h"
 
 using namespace testing_support;
 using namespace plugin_testing;
@@ -246,12 +247,41 @@ TEST_F(LoadingTest, DoubleClicksAndArrowKeysStepWithinTheList) {
   Viewer().MouseMode = 1;
 }
 
+// Dropped on the list, the files reach the control window, which registered
+// for drops, and replace the list; the drop is released.
 TEST_F(LoadingTest, ADropOnTheControlWindowReplacesTheList) {
   Drop({File("1.bmp", Bmp24(2, 2, "\0\0\0"))});
   const std::string two = File("2.bmp", Bmp24(3, 2, "\0\0\0"));
-  ::SendMessageA(Control().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({two})), 0);
+  Control().Show();
+  PumpMessages();
+  const HDROP drop = QueueDropAt(CentreOf(Control().FNameCmbBox.Handle()), {two});
+  ASSERT_NE(drop, nullptr);
+  PumpMessages();
   EXPECT_EQ(Entries(), (std::vector<std::string>{two}));
   EXPECT_EQ(Viewer().Caption(), "Pixolet [2.bmp : 1/1]");
+  EXPECT_EQ(::GlobalSize(drop), 0u);
+}
+
+// The temp folder cannot be made current: the error is reported, and the new
+// list's caption, picture and navigation replace the old list's.
+TEST_F(LoadingTest, AnOpenWhoseTempFolderCannotBeMadeCurrentShowsTheNewList) {
+  Drop({File("1.bmp", Bmp24(2, 2, "\0\0\0")), File("2.bmp", Bmp24(3, 2, "\0\0\0"))});
+  const std::string a = File("a.bmp", Bmp24(240, 10, "\0\0\xFF"));
+  ::SetCurrentDirectoryA(files_.Path().c_str());
+  RemoveTree(program_.Path("temp"));
+  WriteFileBytes(program_.Path("temp"), "not a folder");
+  program_.dialogs.openAnswers.push_back({a});
+  PressKey(Viewer().Handle(), 'O', true);
+  ::DeleteFileA(program_.Path("temp").c_str());
+  ::CreateDirectoryA(program_.Path("temp").c_str(), nullptr);
+  ASSERT_EQ(program_.dialogs.messages.size(), 1u);
+  EXPECT_NE(program_.dialogs.messages[0].text.find(program_.Path("temp")), std::string::npos);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{a}));
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [Error!! a.bmp : 1/1]");
+  EXPECT_EQ(Control().Caption(), "ｺﾝﾄﾛｰﾙ [1/1]");
+  EXPECT_TRUE(ShowsErrorPicture());
+  EXPECT_FALSE(Viewer().NextMenu->Enabled());
+  EXPECT_FALSE(Viewer().PrevMenu->Enabled());
 }
 
 // The command line is read while the window is made, before the temp folder

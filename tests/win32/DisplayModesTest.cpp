@@ -78,8 +78,12 @@ class DisplayModesTest : public ::testing::Test {
     }
     EXPECT_FALSE(v.StayOnTop());
     EXPECT_TRUE(program_.control->StayOnTop());
-    // Above the viewer, where the pointer finds it, not only by its style.
-    const POINT controlCentre = CentreOf(program_.control->Handle());
+    // Above the viewer, where the pointer finds it, not only by its style:
+    // placed over the viewer, whatever the mode left where.
+    TControlForm& control = *program_.control;
+    control.SetBounds(v.Left() + 10, v.Top() + 10, control.Width(), control.Height());
+    const POINT controlCentre = CentreOf(control.Handle());
+    ASSERT_EQ(ui::Form::Containing(::WindowFromPoint({v.Left() + 5, v.Top() + 5})), &v);
     EXPECT_EQ(ui::Form::Containing(::WindowFromPoint(controlCentre)), program_.control);
   }
 

@@ -25,6 +25,25 @@ TEST(Mouse, EveryButtonOfTheControlWindowTakesAClickAtItsCentre) {
   }
 }
 
+// Moves over the slide show's group box are its own, not the window's behind
+// it: a pointer that a key hid stays hidden there, and comes back over the
+// window's own background.
+TEST(Mouse, MovesOverTheSlideShowGroupBoxLeaveAHiddenPointerHidden) {
+  ProgramFixture program("[Control]\r\nOption=1\r\n");
+  program.Start();
+  TControlForm& control = *program.control;
+  ui::Application& app = ui::Application::Get();
+  app.SetCursor(ui::CursorOverride::Hidden);
+  for (const POINT inside : {POINT{60, 92}, POINT{110, 62}, POINT{6, 80}}) {  // beside its controls
+    const POINT at = ScreenPoint(control.Handle(), inside.x, inside.y);
+    MoveMouseTo(at);
+    EXPECT_EQ(::WindowFromPoint(at), control.SlideShowGrpBox.Handle()) << inside.x << ", " << inside.y;
+    EXPECT_EQ(app.Cursor(), ui::CursorOverride::Hidden) << inside.x << ", " << inside.y;
+  }
+  MoveMouseTo(ScreenPoint(control.Handle(), 60, 99));  // between the group box and the panel
+  EXPECT_EQ(app.Cursor(), ui::CursorOverride::Arrow);
+}
+
 // The navigation buttons choose the viewer's commands: a disabled command does
 // nothing, whatever state the button itself is in.
 TEST(Mouse, NavigationButtonsRunTheViewersCommandsOnlyWhileTheyAreEnabled) {

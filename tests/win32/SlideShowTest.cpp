@@ -90,6 +90,30 @@ TEST_F(SlideShowTest, OnTheLastEntryTheFirstTickStopsOrRestartsAsTheEndlessOptio
   }
 }
 
+// Between the endless restart and the next tick no entry is current: leaving
+// full screen then decodes nothing and keeps the previous command disabled.
+TEST_F(SlideShowTest, LeavingFullScreenDuringTheEndlessRestartKeepsPreviousDisabled) {
+  DropPictures(3);
+  Viewer().NextMenuClick();
+  Viewer().NextMenuClick();
+  Viewer().LoopMenuClick();
+  Viewer().FullScrMenu->Click();
+  Viewer().SlideShowMenuClick();
+  Viewer().TimerTimer();
+  ASSERT_EQ(CurrentIndex, -1);
+  Viewer().FullScrMenu->Click();
+  EXPECT_FALSE(Viewer().FullScrMenu->Checked());
+  EXPECT_EQ(CurrentIndex, -1);
+  EXPECT_FALSE(Viewer().PrevMenu->Enabled());
+  EXPECT_FALSE(Control().PrevBtn.Enabled());
+  EXPECT_TRUE(Viewer().NextMenu->Enabled());
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [c.bmp : 3/3]");
+  EXPECT_EQ(Viewer().PicImage.Width(), 22);  // the last picture, at its own size
+  EXPECT_TRUE(Running());
+  Viewer().TimerTimer();
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [a.bmp : 1/3]");
+}
+
 TEST_F(SlideShowTest, AListOfOneEntryOrNoneIsRefusedWithoutAWord) {
   for (const int count : {1, 0}) {
     SCOPED_TRACE(count);

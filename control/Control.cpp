@@ -37,8 +37,8 @@ void TControlForm::CreateControls() {
   CreateLowerPart(font);
 }
 
-// The group box lies behind controls placed in form coordinates, and takes
-// the mouse only where they are not. The panel does not: its buttons are its children, so that
+// The group box lies behind controls placed in form coordinates, and takes the
+// mouse only where they are not. The panel's buttons are its children, so that
 // they lie above it and a click at a button reaches the button.
 void TControlForm::CreateLowerPart(HFONT font) {
   SlideShowGrpBox.Create(Handle(), "ｽﾗｲﾄﾞｼｮｳ", {3, 57, 116, 38}, font);

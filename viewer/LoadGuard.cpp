@@ -26,8 +26,8 @@ bool TViewerForm::RefuseDuringLoad() const {
   return true;
 }
 
-// A command that starts a load of its own leaves the rest for the end of that
-// load, which posts again; one that fails does not hold up the others.
+// In their order; what is put off during a load that one of them starts joins
+// the queue behind them. A command that fails does not hold up the others.
 void TViewerForm::RunPutOffCommands() {
   while (!LoadInProgress() && !putOff_.empty()) {
     const std::function<void()> command = std::move(putOff_.front());

@@ -87,6 +87,30 @@ TEST_F(InputDuringLoadTest, ADropDuringALoadIsReleasedAndTakenInWhenTheLoadIsOve
   EXPECT_EQ(Viewer().Caption(), "Pixolet [r.bmp : 1/1]");
 }
 
+// A double click on the picture during the listing steps on from the first
+// member once the listing is over, never from the entry that was current.
+TEST_F(InputDuringLoadTest, ADoubleClickDuringAListingStepsOnAfterwards) {
+  const POINT picture = CentreOf(Viewer().PicImage.Handle());
+  PluginControl("tarc.spi").listingLoopMs = 800;
+  QueueClickAt(picture);
+  QueueClickAt(picture);
+  Viewer().NextMenu->Click();
+  Settle();
+  EXPECT_EQ(Entries(), Expanded());
+  EXPECT_EQ(CurrentIndex, 2);
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [y.tpic : 3/5]");
+}
+
+// Whatever entry is current when the listing comes back, the archive's own
+// entry is the one its members replace.
+TEST_F(InputDuringLoadTest, AnArchivesMembersReplaceItsOwnEntryNeverANeighbour) {
+  CurrentIndex = 2;
+  Viewer().LoadPicture(archive_);
+  EXPECT_EQ(Entries(), Expanded());
+  EXPECT_EQ(CurrentIndex, 1);
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [x.tpic : 2/5]");
+}
+
 // The recycle button acts on the current entry, which the picture on screen
 // does not show yet during a load: it is refused, and the archive stays.
 TEST_F(InputDuringLoadTest, TheRecycleButtonIsRefusedDuringALoad) {

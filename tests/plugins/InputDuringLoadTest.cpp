@@ -101,6 +101,21 @@ TEST_F(InputDuringLoadTest, ADoubleClickDuringAListingStepsOnAfterwards) {
   EXPECT_EQ(Viewer().Caption(), "Pixolet [y.tpic : 3/5]");
 }
 
+// A choice in the drop-down list names an entry of a list that is changing:
+// it is refused, and the list shows the entry that the load ends on.
+TEST_F(InputDuringLoadTest, AChoiceInTheListDuringALoadIsRefused) {
+  PluginControl("tarc.spi").listingLoopMs = 500;
+  Control().FNameCmbBox.SetItemIndex(2);  // q.bmp, as the user picks it
+  ::PostMessageA(Control().Handle(), WM_COMMAND,
+                 MAKEWPARAM(::GetDlgCtrlID(Control().FNameCmbBox.Handle()), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(Control().FNameCmbBox.Handle()));
+  Viewer().NextMenu->Click();
+  Settle();
+  EXPECT_EQ(Entries(), Expanded());
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [x.tpic : 2/5]");
+  EXPECT_EQ(Control().FNameCmbBox.ItemIndex(), 1);
+}
+
 // Whatever entry is current when the listing comes back, the archive's own
 // entry is the one its members replace.
 TEST_F(InputDuringLoadTest, AnArchivesMembersReplaceItsOwnEntryNeverANeighbour) {

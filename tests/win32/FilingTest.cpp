@@ -9,6 +9,8 @@
 #include "ProgramFixture.h"
 #include "UserInput.h"
 #include "codecs/BmpWriter.h"
+#include "win32/Handles.h"
+#include "win32/Win32Error.h"
 
 using namespace testing_support;
 
@@ -143,6 +145,15 @@ TEST_F(FilingTest, WithoutACurrentFileTheFilingCommandsDoNothing) {
   CurrentIndex = 0;
   PressKey(Viewer().Handle(), '3');
   Control().MoveBtnClick();
+  // Nor where the member entry's text, read as a path in the current folder,
+  // names a file that exists.
+  const std::string lookalike = program_.Path("temp\\Arc0[a.bmp]pics.lzh");
+  WriteFileBytes(lookalike, "not the member");
+  ASSERT_TRUE(FileExists("Arc0[a.bmp]pics.lzh"));
+  Viewer().FNameListBox.Delete(0);
+  Viewer().FNameListBox.Insert(0, "Arc0[a.bmp]pics.lzh");
+  Control().MoveBtnClick();
+  EXPECT_TRUE(FileExists(lookalike));
 
   EXPECT_TRUE(FilesIn(SortingFolder(3)) == std::vector<std::string>{"pics.lzh"});
   EXPECT_TRUE(Dialogs().messages.empty());
@@ -165,7 +176,8 @@ TEST_P(RecycleTest, TheShellIsAskedToRecycleTheCurrentFileAskingFirstAsTheSettin
   EXPECT_EQ(op.owner, Control().Handle());
   EXPECT_EQ(op.operation, UINT(FO_DELETE));
   EXPECT_EQ(op.from, paths[1] + std::string(2, '\0'));
-  EXPECT_EQ(op.flags, GetParam() ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
+  // Without the question the shell still warns before deleting for good what the bin cannot take.
+  EXPECT_EQ(op.flags, GetParam() ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING);
   // The entry stays; a file that is gone already is not asked about.
   EXPECT_EQ(Entry(), paths[1]);
   ::DeleteFileA(paths[1].c_str());
@@ -297,6 +309,80 @@ TEST_F(SavingTest, AFailedSaveLeavesTheOldFileByteForByteAndNothingBeside) {
   ASSERT_EQ(Dialogs().messages.size(), 1u);
   EXPECT_NE(Dialogs().messages[0].text.find(existing), std::string::npos) << Dialogs().messages[0].text;
   EXPECT_EQ(Viewer().SaveDialog.initialDir, program_.Folder());
+}
+
+TEST_F(SavingTest, AReadOnlyFileIsRefusedWithTheSystemsTextAndKeptByteForByte) {
+  struct Case {
+    const char* what;
+    const char* existing;
+    const char* typed;  // as the dialog returns it, after its own overwrite question
+  };
+  const Case cases[] = {
+      {"the name confirmed in the dialog", "ro.bmp", "ro.bmp"},
+      {"the name with the added extension, confirmed in the question", "ro2.bmp", "ro2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    const std::string existing = folder / c.existing;
+    WriteFileBytes(existing, "read-only picture");
+    ASSERT_TRUE(::SetFileAttributesA(existing.c_str(), FILE_ATTRIBUTE_READONLY));
+    Dialogs().messages.clear();
+    Dialogs().messageAnswers.assign({IDOK});
+    Save(true, folder / c.typed);
+    EXPECT_EQ(ReadFileBytes(existing), "read-only picture");
+    EXPECT_TRUE(::GetFileAttributesA(existing.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(FilesIn(folder.Path()) == std::vector<std::string>{c.existing});
+    ASSERT_FALSE(Dialogs().messages.empty());
+    const std::string& reported = Dialogs().messages.back().text;
+    EXPECT_NE(reported.find(win32::SystemErrorText(ERROR_ACCESS_DENIED)), std::string::npos) << reported;
+    EXPECT_NE(reported.find(existing), std::string::npos) << reported;
+    EXPECT_EQ(Viewer().SaveDialog.initialDir, program_.Folder());
+  }
+}
+
+TEST_F(SavingTest, TheSaveWritesThePictureDisplayedAtTheCommandWhileTheSlideShowStepsOn) {
+  const std::string small = files_ / "small.bmp", large = files_ / "large.bmp";
+  WriteFileBytes(small, GradientBmp(10, 10));
+  WriteFileBytes(large, GradientBmp(30, 20));
+  Viewer().WMDropFiles(MakeDrop({small, large}));
+  Viewer().Timer.SetInterval(20);
+  Viewer().SlideShowMenu->Click();
+  // The show's timer ticks in the dialog's message loop until it has stepped.
+  Dialogs().whileOpen.push_back([&] {
+    for (int i = 0; i < 300 && CurrentIndex == 0; ++i) {
+      ::Sleep(10);
+      PumpMessages();
+    }
+  });
+  Save(true, out_ / "shown.bmp");
+  ASSERT_EQ(CurrentIndex, 1) << "the show did not step behind the dialog";
+  ASSERT_EQ(Viewer().PicImage.Width(), 30);
+  const std::optional<codec_test::DecodedBmp> saved = codec_test::DecodeBmp(Bytes(ReadFileBytes(out_ / "shown.bmp")));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->shape.width, 10);
+  EXPECT_EQ(saved->shape.height, 10);
+}
+
+// A failure inside the message loop of an error box already open (a save
+// whose command arrives there, say) is shown once that box is closed.
+TEST_F(SavingTest, AFailedSaveWhileAnErrorBoxIsOpenIsShownWhenItCloses) {
+  const std::string first = out_ / "first.bmp", second = out_ / "second.bmp";
+  // Another program holds both files open and lets nobody replace them.
+  std::vector<win32::File> held;
+  for (const std::string& path : {first, second}) {
+    WriteFileBytes(path, "held");
+    held.emplace_back(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held.back());
+  }
+  Dialogs().whileOpen.push_back([] {});  // the first save's dialog
+  Dialogs().whileOpen.push_back([&] { Save(true, second); });  // the first error box
+  Save(true, first);
+  held.clear();
+  ASSERT_EQ(Dialogs().messages.size(), 2u);
+  EXPECT_NE(Dialogs().messages[0].text.find(first), std::string::npos) << Dialogs().messages[0].text;
+  EXPECT_NE(Dialogs().messages[1].text.find(second), std::string::npos) << Dialogs().messages[1].text;
+  EXPECT_EQ(Dialogs().messages[1].type, Dialogs().messages[0].type);
 }
 
 TEST_F(SavingTest, ASavedBmpHoldsTheDisplayedPictureExactly) {

@@ -6,6 +6,7 @@
 #include "win32/ProcessGlobals.h"
 #include "control/Control.h"
 #include "core/SjisText.h"
+#include "plugins/SpiFunc.h"
 #include "ui/Dialogs.h"
 #include "win32/FilePaths.h"
 #include "win32/Win32Error.h"
@@ -18,12 +19,24 @@ const char kOpenFilter[] =
     "*.p2;*.tif;*.hg;*.q4;*.jpe;*.mki;*.jpeg;*.jpe|ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|"
     "ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf";
 
-// Path i of a drop: at most 259 characters, as a path of the system's limit.
+// Path i of a drop, whole, however long.
 std::string DroppedPath(HDROP drop, UINT index) {
-  char path[MAX_PATH] = {};
-  ::DragQueryFileA(drop, index, path, sizeof(path));
+  std::string path(::DragQueryFileA(drop, index, nullptr, 0) + 1, '\0');
+  path.resize(::DragQueryFileA(drop, index, path.data(), static_cast<UINT>(path.size())));
   return path;
 }
+
+// Gives a drop back to the system however its intake ends.
+class DropRelease {
+ public:
+  explicit DropRelease(HDROP drop) : drop_(drop) {}
+  ~DropRelease() { ::DragFinish(drop_); }
+  DropRelease(const DropRelease&) = delete;
+  DropRelease& operator=(const DropRelease&) = delete;
+
+ private:
+  HDROP drop_;
+};
 
 }  // namespace
 
@@ -55,11 +68,23 @@ void TViewerForm::ShowNoFile() {
 }
 
 void TViewerForm::WMDropFiles(HDROP drop) {
-  BeginIntake();
-  const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-  EnableFileCommands();
-  for (UINT i = 0; i < count; ++i) AddPath(DroppedPath(drop, i), i == 0);
-  ::DragFinish(drop);
+  {
+    const DropRelease release(drop);
+    BeginIntake();
+    const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    EnableFileCommands();
+    bool first = true;
+    for (UINT i = 0; i < count; ++i) {
+      const std::string path = DroppedPath(drop, i);
+      // Cut to the system's limit it would name another file, perhaps one that exists.
+      if (path.size() >= MAX_PATH) {
+        LogLine("長すぎるパスは追加しません : " + path);
+        continue;
+      }
+      AddPath(path, first);
+      first = false;
+    }
+  }
   RefillNameMirror();
   SetFileCount(FNameListBox.Count());
   if (FileCount != 0) {

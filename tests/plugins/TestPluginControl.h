@@ -57,6 +57,8 @@ struct TestPluginControl {
   uint32_t postTarget;          // IsSupported posts postMessage to this window, then runs
   uint32_t postMessage;         //   a message loop of its own until the queue is empty
   uint32_t overrunHeap;         // GetPicture writes past the end of a C runtime block first
+  uint32_t toFolderPartial;     // GetFile into a folder writes half the member, then answers toFolderResult
+  char toFolderSuffix[16];      // GetFile into a folder adds this to the member's file name
 
   // Seen by the plug-in.
   uint32_t pluginInfoCalls;

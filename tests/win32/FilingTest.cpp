@@ -2,6 +2,7 @@
 // the shell scripted and real files on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,61 @@ TEST_F(SavingTest, ASavedBmpHoldsTheDisplayedPictureExactly) {
       ASSERT_EQ(std::vector<uint8_t>(saved, saved + 3), std::vector<uint8_t>(shown.Pixel(x, y), shown.Pixel(x, y) + 3))
           << x << "," << y;
     }
+  }
+}
+
+// What each view displays, saved as BMP, against the dropped file's own
+// pixels: windowed at its natural size; full screen for a picture of the
+// screen's size, which the fit leaves as it is; sizable, the unstretched
+// picture at the top left of the client area and white around it.
+TEST_F(SavingTest, ASavedBmpHoldsTheSourcePixelsOnWhiteInEveryView) {
+  struct Case {
+    const char* what;
+    int width, height;  // of the dropped picture
+    void (TViewerForm::*enterView)();
+  };
+  const Case cases[] = {
+      {"windowed", 40, 30, nullptr},
+      {"full screen", 1024, 768, &TViewerForm::FullScrMenuClick},
+      {"sizable", 40, 30, &TViewerForm::SizableMenuClick},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string picture = files_ / (std::string(c.what) + ".bmp");
+    WriteFileBytes(picture, GradientBmp(c.width, c.height));
+    const std::string sourceBytes = ReadFileBytes(picture);
+    const std::optional<codec_test::DecodedBmp> source = codec_test::DecodeBmp(Bytes(sourceBytes));
+    ASSERT_TRUE(source);
+    Viewer().WMDropFiles(MakeDrop({picture}));
+    if (c.enterView) (Viewer().*c.enterView)();
+    PumpMessages();
+    const std::string saved = out_ / (std::string(c.what) + "-saved.bmp");
+    Save(true, saved);
+    const std::string savedBytes = ReadFileBytes(saved);
+    const std::optional<codec_test::DecodedBmp> back = codec_test::DecodeBmp(Bytes(savedBytes));
+    ASSERT_TRUE(back);
+    // The saved picture is the picture control's size, which a sizable window may make larger.
+    EXPECT_EQ(back->shape.width, Viewer().PicImage.Width());
+    EXPECT_EQ(back->shape.height, Viewer().PicImage.Height());
+    EXPECT_GE(back->shape.width, std::min(c.width, 1024));
+    const int bytesPerPixel = int(back->shape.layout) / 8;
+    ASSERT_GE(bytesPerPixel, 3);
+    int wrong = 0;
+    for (int y = 0; y < back->shape.height; ++y) {
+      for (int x = 0; x < back->shape.width; ++x) {
+        const uint8_t* got = back->Row(y) + x * bytesPerPixel;
+        const bool inside = x < c.width && y < c.height;
+        const uint8_t white[3] = {255, 255, 255};
+        const uint8_t* want = inside ? source->Row(y) + x * 3 : white;
+        if (!std::equal(got, got + 3, want) && ++wrong <= 3) {
+          ADD_FAILURE() << x << "," << y << (inside ? " inside" : " outside") << ": " << int(got[0]) << ","
+                        << int(got[1]) << "," << int(got[2]) << " instead of " << int(want[0]) << "," << int(want[1])
+                        << "," << int(want[2]);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    if (c.enterView) (Viewer().*c.enterView)();  // back to the windowed view
   }
 }
 

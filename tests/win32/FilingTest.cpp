@@ -377,7 +377,12 @@ TEST_F(SavingTest, AFailedSaveWhileAnErrorBoxIsOpenIsShownWhenItCloses) {
     ASSERT_TRUE(held.back());
   }
   Dialogs().whileOpen.push_back([] {});  // the first save's dialog
-  Dialogs().whileOpen.push_back([&] { Save(true, second); });  // the first error box
+  // In the first error box: the second save fails, and the first fails again,
+  // which the box on screen already says.
+  Dialogs().whileOpen.push_back([&] {
+    Save(true, second);
+    Save(true, first);
+  });
   Save(true, first);
   held.clear();
   ASSERT_EQ(Dialogs().messages.size(), 2u);

@@ -297,15 +297,10 @@ TEST(BmpReader, RunLengthOverrunsAreClippedAtTheRowEndAndTheLastRow) {
 // the bytes it wrote for a 5 x 3 picture, red red lime lime lime / blue blue
 // blue yellow yellow / cyan cyan cyan cyan red from the top.
 TEST(BmpReader, ImageMagicksOddWidthRunLengthFileShowsItsPixels) {
-  BmpSpec s;
-  s.bits = 8;
-  s.compression = 1;
-  s.width = 5;
-  s.height = 3;
-  s.colorsUsed = 256;
-  s.palette = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0x00FFFF};
-  s.palette.resize(256, 0);
-  s.pixels = {4, 4, 4, 0, 0, 0, 3, 3, 2, 2, 3, 0, 0, 0, 2, 0, 3, 1, 3, 0, 0, 0, 0, 1};
+  BmpSpec s{.width = 5, .height = 3, .bits = 8, .compression = 1, .colorsUsed = 256,
+            .palette = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0x00FFFF},
+            .pixels = {4, 4, 4, 0, 0, 0, 3, 3, 2, 2, 3, 0, 0, 0, 2, 0, 3, 1, 3, 0, 0, 0, 0, 1}};
+  s.palette.resize(256, 0);  // as written: the whole table, the rest black
   std::string failure;
   const std::optional<DecodedBmp> d = Decode(MakeBmp(s), &failure);
   ASSERT_TRUE(d) << failure;

@@ -1,8 +1,15 @@
 // RLE8 and RLE4: pairs of (count, value) fill a row with a run; a count of 0
 // starts an escape: 0 end of row, 1 end of picture, 2 a move right and up by
 // the next two bytes, 3 and more that many literal pixels padded to a 16-bit
-// boundary. Rows are stored bottom-up. A run or move beyond the row or the
-// picture is an error, never clipped.
+// boundary. Rows are stored bottom-up.
+//
+// Beyond the picture the stream is clipped as the system's own decoder clips
+// it: pixels past a row's end are dropped (some encoders run every row's last
+// run into the row padding), a move right stops at the row's end, and an end
+// of row or a move up past the top row ends the picture there. What is never
+// accepted is a stream that stops before its rows are whole: that file has
+// lost its data.
+#include <algorithm>
 #include <cstring>
 
 #include "codecs/BmpDecode.h"
@@ -17,8 +24,9 @@ class RunWriter {
       : target_(target), width_(format.shape.width), height_(format.shape.height),
         fourBit_(format.coding == Coding::Rle4) {}
 
-  bool Put(uint8_t index) {
-    if (x_ >= width_ || y_ >= height_) return false;
+  // Only ever called while Done() is false.
+  void Put(uint8_t index) {
+    if (x_ >= width_) return;
     uint8_t* row = TargetRow(target_, int32_t(height_ - 1 - y_));
     if (fourBit_) {
       row[x_ / 2] |= x_ % 2 == 0 ? uint8_t(index << 4) : index;
@@ -26,19 +34,20 @@ class RunWriter {
       row[x_] = index;
     }
     ++x_;
-    return true;
   }
 
   void EndRow() { x_ = 0; ++y_; }
 
-  bool Move(uint8_t right, uint8_t up) {
-    x_ += right;
+  void Move(uint8_t right, uint8_t up) {
+    x_ = std::min<int64_t>(x_ + right, width_);
     y_ += up;
-    return x_ <= width_ && y_ <= height_;
   }
 
+  // Past the top row: nothing further can be drawn.
+  bool Done() const { return y_ >= height_; }
+
   // A stream that stops without its end code is whole only when its rows are.
-  bool Complete() const { return y_ >= height_ || (y_ == height_ - 1 && x_ == width_); }
+  bool Complete() const { return Done() || (y_ == height_ - 1 && x_ == width_); }
 
  private:
   RowTarget target_;
@@ -63,29 +72,26 @@ bool DecodeRunLengths(const Format& format, RowTarget target) {
   RunWriter writer(format, target);
   const std::span<const uint8_t> data = format.pixels;
   size_t i = 0;
-  while (data.size() - i >= 2) {
+  while (!writer.Done() && data.size() - i >= 2) {
     const uint8_t count = data[i], value = data[i + 1];
     i += 2;
     if (count > 0) {
       // A 4-bit run alternates the two pixels of its byte.
-      for (size_t k = 0; k < count; ++k) {
-        if (!writer.Put(fourBit ? Pixel(&value, k % 2, true) : value)) return false;
-      }
+      for (size_t k = 0; k < count; ++k) writer.Put(fourBit ? Pixel(&value, k % 2, true) : value);
     } else if (value == 0) {
       writer.EndRow();
     } else if (value == 1) {
       return true;
     } else if (value == 2) {
-      if (data.size() - i < 2 || !writer.Move(data[i], data[i + 1])) return false;
+      if (data.size() - i < 2) return false;
+      writer.Move(data[i], data[i + 1]);
       i += 2;
     } else {
       const size_t bytes = fourBit ? (value + 1) / 2 : value;
-      const size_t padded = (bytes + 1) / 2 * 2;
-      if (data.size() - i < padded) return false;
-      for (size_t k = 0; k < value; ++k) {
-        if (!writer.Put(Pixel(&data[i], k, fourBit))) return false;
-      }
-      i += padded;
+      if (data.size() - i < bytes) return false;
+      for (size_t k = 0; k < value; ++k) writer.Put(Pixel(&data[i], k, fourBit));
+      // The last literal's padding byte may be missing at the stream's end.
+      i += std::min(data.size() - i, (bytes + 1) / 2 * 2);
     }
   }
   return writer.Complete();

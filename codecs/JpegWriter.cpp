@@ -99,6 +99,12 @@ bool Compress(EncodeJob& job, int32_t width, int32_t height, ConstRowSource sour
 
 }  // namespace
 
+std::optional<std::string> JpegSizeRefusal(int32_t width, int32_t height) {
+  if (width <= kJpegMaxSide && height <= kJpegMaxSide) return std::nullopt;
+  return "JPEGで保存できるのは幅・高さとも" + std::to_string(kJpegMaxSide) + "ピクセルまでです（この画像は" +
+         std::to_string(width) + "×" + std::to_string(height) + "ピクセル）。";
+}
+
 bool EncodeJpeg(int32_t width, int32_t height, ConstRowSource source, std::vector<uint8_t>& out) {
   out.clear();
   if (width < 1 || height < 1) return false;

@@ -1,11 +1,13 @@
 // Listing an archive through an archive plug-in and extracting its members
 // into the temp folder.
+#include <set>
 #include <string>
 
 #include "win32/ProcessGlobals.h"
 #include "core/ArchiveList.h"
 #include "plugins/PluginExports.h"
 #include "plugins/SpiFunc.h"
+#include "win32/FilePaths.h"
 #include "win32/Handles.h"
 
 ArchiveEntry ArchiveEntries[4096];
@@ -62,7 +64,7 @@ bool ExtractToMemory(FARPROC getFile, const std::string& path, uint32_t position
 
 // The two disk-output attempts: into the temp folder, and, only when that
 // crashed, into a destination left to the plug-in.
-int32_t ExtractToFolder(FARPROC getFile, const std::string& path, uint32_t position) {
+int32_t TryExtractToFolder(FARPROC getFile, const std::string& path, uint32_t position) {
   std::string folder = TempFolder();
   const GuardedResult intoTemp =
       CallGuardedWith(getFile, path.c_str(), position, folder.data(), kToFolder, &PluginProgressCallback, 0);
@@ -71,6 +73,34 @@ int32_t ExtractToFolder(FARPROC getFile, const std::string& path, uint32_t posit
   const GuardedResult anywhere =
       CallGuardedWith(getFile, path.c_str(), position, nowhere, kToFolder, &PluginProgressCallback, 0);
   return anywhere.faulted ? -1 : anywhere.value;
+}
+
+// The names of the plain files in `folder`.
+std::set<std::string> FileNamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  WIN32_FIND_DATAA data;
+  const win32::FindHandle find(::FindFirstFileA((folder + "\\*").c_str(), &data));
+  if (!find) return names;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(data.cFileName);
+  } while (::FindNextFileA(find.Get(), &data));
+  return names;
+}
+
+// Disk output is trusted only as far as the member's file is there: a
+// plug-in that answered 0 but wrote another name, or that wrote part of the
+// member and then failed, leaves nothing in the temp folder, and the
+// extraction has failed.
+int32_t ExtractToFolder(FARPROC getFile, const std::string& path, uint32_t position, const std::string& target) {
+  const std::set<std::string> before = FileNamesIn(TempFolder());
+  int32_t result = TryExtractToFolder(getFile, path, position);
+  if (result == 0 && !win32::IsExistingFile(target)) result = -1;
+  if (result != 0) {
+    for (const std::string& name : FileNamesIn(TempFolder())) {
+      if (!before.count(name)) ::DeleteFileA((TempFolder() + "\\" + name).c_str());
+    }
+  }
+  return result;
 }
 
 const ArchiveEntry* EntryAt(int entry) {
@@ -111,7 +141,7 @@ int32_t PluginGetFile(int row, const std::string& path, int entry) {
   if (archive::IsPlainFileName(name)) {
     result = ExtractToMemory(getFile, path, member->position, target)
                  ? 0
-                 : ExtractToFolder(getFile, path, member->position);
+                 : ExtractToFolder(getFile, path, member->position, target);
   }
   if (result == 0) ExtractedFilePath = target;
   LogLine(kLogSeparator);

@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "ui/ApplicationWindow.h"
@@ -106,14 +107,25 @@ std::string Application::ErrorText(std::exception_ptr error) {
   }
 }
 
+// A failure reported while the box is open (in its message loop: a slide-show
+// tick, a command that reached a window) waits until the box is closed, then
+// gets a box of its own. A text already open or waiting is not added again,
+// so a paint that fails on every repaint cannot pile boxes up.
 void Application::ReportException(std::exception_ptr error) {
+  const std::string text = ErrorText(error);
+  if (std::find(pendingReports_.begin(), pendingReports_.end(), text) == pendingReports_.end()) {
+    pendingReports_.push_back(text);
+  }
   if (reporting_) return;
   reporting_ = true;
-  HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
-  try {
-    CurrentDialogs().ShowMessage(owner, ErrorText(error), title_, MB_OK | MB_ICONERROR);
-  } catch (...) {
-    // The box itself failed; there is nobody left to tell.
+  while (!pendingReports_.empty()) {
+    HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
+    try {
+      CurrentDialogs().ShowMessage(owner, pendingReports_.front(), title_, MB_OK | MB_ICONERROR);
+    } catch (...) {
+      // The box itself failed; there is nobody left to tell.
+    }
+    pendingReports_.pop_front();
   }
   reporting_ = false;
 }

@@ -4,6 +4,7 @@
 // the one place where an escaped exception becomes the error message box.
 #include <windows.h>
 
+#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -51,7 +52,7 @@ class Application {
   bool ApplyCursorOverride() const;
 
   // Shows the standard error message box for an exception that a handler let
-  // escape. A box already open is not stacked by a second failure.
+  // escape. A failure while such a box is open is shown after it closes.
   void ReportException(std::exception_ptr error);
   static std::string ErrorText(std::exception_ptr error);
 
@@ -65,6 +66,8 @@ class Application {
   Form* mainForm_ = nullptr;
   bool terminated_ = false;
   bool reporting_ = false;
+  // Texts of reported failures not yet shown, the one on screen first.
+  std::deque<std::string> pendingReports_;
   CursorOverride cursor_ = CursorOverride::None;
 };
 

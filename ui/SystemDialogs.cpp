@@ -1,9 +1,11 @@
 // The system's own message boxes and common dialogs behind the Dialogs seam.
 #include <windows.h>
+#include <cderr.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "core/SjisText.h"
@@ -22,13 +24,27 @@ std::string FilterForDialog(const std::string& filter) {
   return out;
 }
 
-constexpr size_t kFileBufferSize = 64 * 1024;  // room for many selected names
+// Room for the names of thousands of selected files. The system's own
+// dialogs answer a selection beyond it in two ways, both to be caught: a
+// failure whose extended error says the buffer was too small, or (Wine) a
+// success with the list silently cut at the buffer's end.
+constexpr size_t kFileBufferSize = 1024 * 1024;
 
 // The name buffer, starting with the offered name.
 std::vector<char> NameBuffer(const std::string& offered) {
   std::vector<char> buffer(kFileBufferSize, '\0');
   std::copy_n(offered.begin(), std::min(offered.size(), buffer.size() - 1), buffer.begin());
   return buffer;
+}
+
+const char kTooManyFiles[] = "選択されたファイルが多すぎるため、開けませんでした。\r\n数を減らして選び直してください。";
+
+// Whether the names reach so near the buffer's end that the list may have
+// been cut there: no whole path would have fitted after the last one.
+bool FillsToTheEnd(const std::vector<char>& buffer) {
+  size_t end = 0;
+  while (end + 1 < buffer.size() && (buffer[end] || buffer[end + 1])) ++end;
+  return end + 2 * MAX_PATH > buffer.size();
 }
 
 OPENFILENAMEA MakeOpenFileName(HWND owner, FileDialogOptions& options, const std::string& filter,
@@ -59,7 +75,11 @@ class SystemDialogs : public Dialogs {
     const std::string filter = FilterForDialog(options.filter);
     OPENFILENAMEA ofn = MakeOpenFileName(owner, options, filter, buffer);
     if (options.multiSelect) ofn.Flags |= OFN_ALLOWMULTISELECT;
-    if (!::GetOpenFileNameA(&ofn)) return false;
+    if (!::GetOpenFileNameA(&ofn)) {
+      if (::CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) throw std::runtime_error(kTooManyFiles);
+      return false;  // cancelled
+    }
+    if (FillsToTheEnd(buffer)) throw std::runtime_error(kTooManyFiles);
     options.filterIndex = static_cast<int>(ofn.nFilterIndex);
     // One name: the full path. Several: the folder, then each name, NUL-separated.
     files.clear();

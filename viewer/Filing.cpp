@@ -31,12 +31,17 @@ void TViewerForm::FileMove(int folder) {
 
 // The shell asks first unless the settings say not to; its own dialogs are the
 // only messages, and the viewer keeps the entry (showing it again finds no file).
+// Without the question the shell would delete for good a file that the bin
+// cannot take (too large, on a drive without a bin): it still warns about that.
 void TViewerForm::RecycleCurrentFile(HWND owner) {
   if (RefuseDuringLoad()) return;
   const std::optional<std::string> entry = CurrentEntry();
-  if (!entry || !win32::IsExistingFile(*entry)) return;
+  // An archive member is no file of its own, even where its entry's text
+  // happens to name one: the bin must never get a file the user did not see.
+  if (!entry || archive_entry::IsMemberEntry(*entry) || !win32::IsExistingFile(*entry)) return;
   const std::string from = *entry + '\0' + '\0';
-  const WORD flags = GarbagePromptEnabled ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION;
+  const WORD flags =
+      GarbagePromptEnabled ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING;
   ui::CurrentDialogs().ShellFileOperation(owner, FO_DELETE, from, flags);
 }
 

@@ -6,6 +6,7 @@
 #include "win32/ProcessGlobals.h"
 #include "control/Control.h"
 #include "core/SjisText.h"
+#include "plugins/SpiFunc.h"
 #include "ui/Dialogs.h"
 #include "win32/FilePaths.h"
 #include "win32/Win32Error.h"
@@ -18,20 +19,32 @@ const char kOpenFilter[] =
     "*.p2;*.tif;*.hg;*.q4;*.jpe;*.mki;*.jpeg;*.jpe|ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp)|*.bmp|ｱｲｺﾝ (*.ico)|*.ico|"
     "ｴﾝﾊﾝｽ ﾒﾀﾌｧｲﾙ (*.emf)|*.emf|ﾒﾀﾌｧｲﾙ (*.wmf)|*.wmf";
 
-// Path i of a drop: at most 259 characters, as a path of the system's limit.
+// Path i of a drop, whole, however long.
 std::string DroppedPath(HDROP drop, UINT index) {
-  char path[MAX_PATH] = {};
-  ::DragQueryFileA(drop, index, path, sizeof(path));
+  std::string path(::DragQueryFileA(drop, index, nullptr, 0) + 1, '\0');
+  path.resize(::DragQueryFileA(drop, index, path.data(), static_cast<UINT>(path.size())));
   return path;
 }
 
+// Gives a drop back to the system however its reading ends.
+class DropRelease {
+ public:
+  explicit DropRelease(HDROP drop) : drop_(drop) {}
+  ~DropRelease() { ::DragFinish(drop_); }
+  DropRelease(const DropRelease&) = delete;
+  DropRelease& operator=(const DropRelease&) = delete;
+
+ private:
+  HDROP drop_;
+};
+
 // The paths of a drop, in the order the drop gives them; the drop is released
-// at once, whatever is done with them and whenever.
+// as soon as they are read, whatever is done with them and whenever.
 std::vector<std::string> TakeDroppedPaths(HDROP drop) {
+  const DropRelease release(drop);
   std::vector<std::string> paths;
   const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) paths.push_back(DroppedPath(drop, i));
-  ::DragFinish(drop);
   return paths;
 }
 
@@ -81,7 +94,16 @@ void TViewerForm::WMDropFiles(HDROP drop) {
 void TViewerForm::TakeInDrop(const std::vector<std::string>& paths) {
   BeginIntake();
   EnableFileCommands();
-  for (size_t i = 0; i < paths.size(); ++i) AddPath(paths[i], i == 0);
+  bool first = true;
+  for (const std::string& path : paths) {
+    // Cut to the system's limit it would name another file, perhaps one that exists.
+    if (path.size() >= MAX_PATH) {
+      LogLine("長すぎるパスは追加しません : " + path);
+      continue;
+    }
+    AddPath(path, first);
+    first = false;
+  }
   RefillNameMirror();
   SetFileCount(FNameListBox.Count());
   if (FileCount != 0) {

@@ -2,6 +2,7 @@
 // colour depth or as a JPEG file.
 #include <windows.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "win32/ProcessGlobals.h"
@@ -52,13 +53,19 @@ codecs::ConstRowSource RowsOf(const ui::Bitmap& dib) {
   return {dib.ScanLine(0), -static_cast<ptrdiff_t>(dib.Stride())};
 }
 
-std::vector<uint8_t> EncodeFile(const ui::Bitmap& dib, bool asBmp) {
+// Only a picture beyond the formats' limits or memory that ran out make the
+// encoders refuse; the user is told which, and for which file.
+std::vector<uint8_t> EncodeFile(const ui::Bitmap& dib, bool asBmp, const std::string& path) {
+  if (!asBmp) {
+    if (const std::optional<std::string> refusal = codecs::JpegSizeRefusal(dib.Width(), dib.Height())) {
+      throw std::runtime_error(*refusal + "\r\n" + path);
+    }
+  }
   std::vector<uint8_t> bytes;
   const bool encoded =
       asBmp ? codecs::EncodeBmp({dib.Width(), dib.Height(), LayoutOf(dib.Format()), {}}, RowsOf(dib), bytes)
             : codecs::EncodeJpeg(dib.Width(), dib.Height(), RowsOf(dib), bytes);
-  // Only a picture beyond the formats' limits or memory that ran out get here.
-  if (!encoded) throw win32::Win32Error(ERROR_NOT_ENOUGH_MEMORY);
+  if (!encoded) throw win32::Win32Error(ERROR_NOT_ENOUGH_MEMORY, path);
   return bytes;
 }
 
@@ -68,6 +75,9 @@ void TViewerForm::SaveBmpMenuClick(const ui::MenuItem* sender) {
   if (RefuseDuringLoad()) return;
   const bool asBmp = sender == SaveBmpMenu;
   const SaveFormat& format = asBmp ? kBmpFormat : kJpegFormat;
+  // The slide show goes on stepping behind the dialog: what is saved is what
+  // was displayed when the user gave the command.
+  const ui::Bitmap shown = CaptureDisplayedPicture();
   SaveDialog.defaultExt = format.defaultExt;
   SaveDialog.title = format.title;
   SaveDialog.filter = format.filter;
@@ -84,7 +94,7 @@ void TViewerForm::SaveBmpMenuClick(const ui::MenuItem* sender) {
       return;
     }
   }
-  WriteDisplayedPicture(path, asBmp);
+  WriteDisplayedPicture(shown, path, asBmp);
   const std::string temp = AppDir + "\\temp";
   if (!::SetCurrentDirectoryA(temp.c_str())) win32::ThrowLastError(temp);
   SaveDialog.initialDir = sjis::DirectoryOf(path);
@@ -92,13 +102,17 @@ void TViewerForm::SaveBmpMenuClick(const ui::MenuItem* sender) {
 
 // What the picture control shows, at its size, on white where the picture
 // does not reach, as the display holds it.
-void TViewerForm::WriteDisplayedPicture(const std::string& path, bool asBmp) {
+ui::Bitmap TViewerForm::CaptureDisplayedPicture() {
   ui::Bitmap shown;
   shown.SetSize(PicImage.Width(), PicImage.Height());  // display-compatible, filled with white
   PicImage.Picture().Draw(shown.Dc(), 0, 0);
+  return shown;
+}
+
+void TViewerForm::WriteDisplayedPicture(const ui::Bitmap& shown, const std::string& path, bool asBmp) {
   ui::Bitmap rows;
   rows.Reset(shown.Width(), shown.Height(), asBmp ? DisplayFormat(shown) : ui::PixelFormat::Bits24);
   shown.Draw(rows.Dc(), 0, 0);
   ::GdiFlush();
-  win32::WriteWholeFile(path, EncodeFile(rows, asBmp));
+  win32::WriteWholeFile(path, EncodeFile(rows, asBmp, path));
 }

@@ -231,7 +231,8 @@ class TViewerForm : public ui::Form {
     TViewerForm& viewer_;
   };
 
-  void WriteDisplayedPicture(const std::string& path, bool asBmp);
+  ui::Bitmap CaptureDisplayedPicture();
+  void WriteDisplayedPicture(const ui::Bitmap& shown, const std::string& path, bool asBmp);
 
   bool controlVisibleSetting_ = true;
   // The command line's paths, made full while the start folder was current.

@@ -51,9 +51,19 @@ void WriteAll(const std::string& scratch, const std::string& path, std::span<con
   if (!::FlushFileBuffers(file.Get())) ThrowLastError(path);
 }
 
+// The system refuses to replace a read-only file, and so does this, before
+// anything is written: the rename below would replace it under Wine.
+void RefuseReadOnly(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    throw Win32Error(ERROR_ACCESS_DENIED, path);
+  }
+}
+
 }  // namespace
 
 void WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
+  RefuseReadOnly(path);
   ScratchFile scratch(CreateScratchBeside(path));
   WriteAll(scratch.Path(), path, bytes);
   if (!::MoveFileExA(scratch.Path().c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

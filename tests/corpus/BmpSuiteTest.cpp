@@ -141,12 +141,26 @@ TEST_F(BmpSuite, BrokenFilesAreRefused) {
   // Pixels-per-metre are unused here (no picture is stretched by them), so an
   // absurd density is no reason to refuse a picture that is otherwise whole.
   const std::set<std::string> harmless = {"baddens1.bmp", "baddens2.bmp"};
+  // Runs past its rows' ends and rows past its top: the system clips them and
+  // shows the rest, and so does this reader (under ASan: without a write
+  // outside the picture). rletopdown.bmp stays refused, as the system refuses
+  // run-length rows stored top-down.
+  const std::set<std::string> clipped = {"badrle.bmp"};
   for (const auto& path : corpus::FilesIn("bmpsuite/b", ".bmp")) {
-    if (harmless.count(path.filename().string())) continue;
+    const std::string name = path.filename().string();
+    if (harmless.count(name) || clipped.count(name)) continue;
     codec_test::BmpOutcome outcome;
     EXPECT_FALSE(codec_test::DecodeBmp(corpus::ReadFile(path), &outcome)) << path;
   }
   for (const std::string& name : harmless) ExpectDecodesLike({("b/" + name).c_str(), "pal1.png", PixelLayout::Bits1});
+  for (const std::string& name : clipped) {
+    const std::optional<DecodedBmp> d = codec_test::DecodeBmp(corpus::ReadFile(corpus::Dir() / "bmpsuite/b" / name));
+    ASSERT_TRUE(d) << name;
+    EXPECT_EQ(d->shape.width, 127) << name;
+    EXPECT_EQ(d->shape.height, 64) << name;
+    EXPECT_EQ(d->shape.layout, PixelLayout::Bits8) << name;
+    EXPECT_EQ(d->rows.size(), d->stride * 64) << name;
+  }
 }
 
 TEST_F(BmpSuite, QuestionableFilesAreRefusedOrShownSoundly) {

@@ -238,15 +238,31 @@ TEST(BmpReader, MasksChooseTheLayout) {
   }
 }
 
+struct RunLengthCase {
+  const char* what;
+  uint16_t bits;
+  int32_t width, height;
+  std::vector<uint8_t> stream;
+  Rows rows;  // top first, the first width bytes (8-bit) or (width + 1) / 2 bytes (4-bit)
+};
+
+void ExpectRunLengthRows(const RunLengthCase& c) {
+  BmpSpec s;
+  s.bits = c.bits;
+  s.compression = c.bits == 8 ? 1 : 2;
+  s.width = c.width;
+  s.height = c.height;
+  s.palette.assign(size_t{1} << c.bits, 0);
+  s.pixels = c.stream;
+  std::string failure;
+  const std::optional<DecodedBmp> d = Decode(MakeBmp(s), &failure);
+  ASSERT_TRUE(d) << c.what << ": " << failure;
+  const size_t bytes = c.bits == 8 ? size_t(c.width) : size_t(c.width + 1) / 2;
+  EXPECT_EQ(d->Rows(bytes), c.rows) << c.what;
+}
+
 TEST(BmpReader, RunLengthCodes) {
-  struct Case {
-    const char* what;
-    uint16_t bits;
-    int32_t width, height;
-    std::vector<uint8_t> stream;
-    Rows rows;  // top first, the first width bytes (8-bit) or (width + 1) / 2 bytes (4-bit)
-  };
-  const Case cases[] = {
+  const RunLengthCase cases[] = {
       {"RLE8 runs and a literal", 8, 5, 1, {2, 7, 0, 3, 1, 2, 3, 0, 0, 1}, {{7, 7, 1, 2, 3}}},
       {"RLE8 end of row leaves the rest 0", 8, 3, 2, {1, 5, 0, 0, 3, 6, 0, 1}, {{6, 6, 6}, {5, 0, 0}}},
       {"RLE8 delta skips right and up", 8, 3, 3, {1, 4, 0, 2, 1, 2, 1, 9, 0, 1}, {{0, 0, 9}, {0, 0, 0}, {4, 0, 0}}},
@@ -255,19 +271,46 @@ TEST(BmpReader, RunLengthCodes) {
       {"RLE4 odd literal padded to a word", 4, 4, 1, {0, 3, 0x34, 0x50, 1, 0x70, 0, 1}, {{0x34, 0x57}}},
       {"RLE4 delta", 4, 4, 2, {0, 2, 3, 1, 1, 0xA0, 0, 1}, {{0x00, 0x0A}, {0x00, 0x00}}},
   };
-  for (const Case& c : cases) {
-    BmpSpec s;
-    s.bits = c.bits;
-    s.compression = c.bits == 8 ? 1 : 2;
-    s.width = c.width;
-    s.height = c.height;
-    s.palette.assign(size_t{1} << c.bits, 0);
-    s.pixels = c.stream;
-    std::string failure;
-    const std::optional<DecodedBmp> d = Decode(MakeBmp(s), &failure);
-    ASSERT_TRUE(d) << c.what << ": " << failure;
-    const size_t bytes = c.bits == 8 ? size_t(c.width) : size_t(c.width + 1) / 2;
-    EXPECT_EQ(d->Rows(bytes), c.rows) << c.what;
+  for (const RunLengthCase& c : cases) ExpectRunLengthRows(c);
+}
+
+// What runs past the picture's edges draws, as the system's decoder draws it:
+// the pixels inside, nothing outside, and never the next row.
+TEST(BmpReader, RunLengthOverrunsAreClippedAtTheRowEndAndTheLastRow) {
+  const RunLengthCase cases[] = {
+      {"run past the row end", 8, 4, 2, {5, 1, 0, 1}, {{0, 0, 0, 0}, {1, 1, 1, 1}}},
+      {"run past the row end, then more on that row and the next", 8, 3, 2, {4, 1, 2, 7, 0, 0, 1, 2, 0, 1},
+       {{2, 0, 0}, {1, 1, 1}}},
+      {"literal past the row end", 8, 4, 2, {0, 5, 1, 2, 3, 4, 5, 0, 0, 1}, {{0, 0, 0, 0}, {1, 2, 3, 4}}},
+      {"RLE4 run past the row end", 4, 4, 2, {5, 0x11, 0, 1}, {{0, 0}, {0x11, 0x11}}},
+      {"RLE4 literal past the row end", 4, 3, 1, {0, 4, 0x12, 0x34, 0, 1}, {{0x12, 0x30}}},
+      {"delta right past the row end stops there", 8, 3, 2, {0, 2, 9, 0, 1, 5, 0, 0, 1, 6, 0, 1}, {{6, 0, 0}, {0, 0, 0}}},
+      {"delta up past the picture ends it", 8, 4, 2, {1, 3, 0, 2, 0, 3, 1, 9, 0, 1}, {{0, 0, 0, 0}, {3, 0, 0, 0}}},
+      {"pixels after the last row are not drawn", 8, 2, 2, {1, 4, 0, 0, 1, 5, 0, 0, 2, 6, 0, 1}, {{5, 0}, {4, 0}}},
+      {"the last literal's padding byte missing", 8, 3, 1, {0, 3, 1, 2, 3}, {{1, 2, 3}}},
+  };
+  for (const RunLengthCase& c : cases) ExpectRunLengthRows(c);
+}
+
+// ImageMagick 6.9 writes odd widths so (convert x.ppm -type Palette -compress
+// RLE BMP3:x.bmp): each row's last run covers the row padding too. These are
+// the bytes it wrote for a 5 x 3 picture, red red lime lime lime / blue blue
+// blue yellow yellow / cyan cyan cyan cyan red from the top.
+TEST(BmpReader, ImageMagicksOddWidthRunLengthFileShowsItsPixels) {
+  BmpSpec s{.width = 5, .height = 3, .bits = 8, .compression = 1, .colorsUsed = 256,
+            .palette = {0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0x00FFFF},
+            .pixels = {4, 4, 4, 0, 0, 0, 3, 3, 2, 2, 3, 0, 0, 0, 2, 0, 3, 1, 3, 0, 0, 0, 0, 1}};
+  s.palette.resize(256, 0);  // as written: the whole table, the rest black
+  std::string failure;
+  const std::optional<DecodedBmp> d = Decode(MakeBmp(s), &failure);
+  ASSERT_TRUE(d) << failure;
+  const uint32_t red = 0xFF0000, lime = 0x00FF00, blue = 0x0000FF, yellow = 0xFFFF00, cyan = 0x00FFFF;
+  const std::vector<std::vector<uint32_t>> expected = {
+      {red, red, lime, lime, lime}, {blue, blue, blue, yellow, yellow}, {cyan, cyan, cyan, cyan, red}};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      EXPECT_EQ(d->shape.palette.at(d->Row(y)[x]), expected[y][x]) << x << "," << y;
+    }
   }
 }
 
@@ -311,11 +354,6 @@ TEST(BmpReader, BadFilesAreRefused) {
     std::vector<uint8_t> file;
   };
   const Case cases[] = {
-      {"run past the row end", rle({5, 1, 0, 1})},
-      {"literal past the row end", rle({0, 5, 1, 2, 3, 4, 5, 0, 0, 1})},
-      {"RLE4 run past the row end", rle({5, 0x11, 0, 1}, 2, 4)},
-      {"delta past the picture", rle({0, 2, 0, 3, 0, 1})},
-      {"pixels after the last row", rle({0, 0, 0, 0, 1, 1, 0, 1})},
       {"literal cut short", rle({0, 4, 1, 2})},
       {"stream ends before the last row", rle({4, 1, 0, 0})},
       {"run-length rows stored top-down", rle({0, 1}, -2)},

@@ -107,6 +107,26 @@ TEST(JpegCodec, WriterRefusesAnEmptyPicture) {
   EXPECT_TRUE(out.empty());
 }
 
+// The sizes the library refuses are known beforehand and said in words, so
+// that the save command never reports them as a lack of memory.
+TEST(JpegCodec, SizesBeyondTheFormatAreRefusedInWordsBeforeEncoding) {
+  struct Case {
+    int32_t width, height;
+    bool refused;
+  };
+  const Case cases[] = {{65500, 65500, false}, {65501, 1, true}, {1, 65501, true}, {70000, 70000, true}};
+  const BgrPicture picture = MakePicture(4, 4);
+  for (const Case& c : cases) {
+    const std::optional<std::string> refusal = codecs::JpegSizeRefusal(c.width, c.height);
+    EXPECT_EQ(refusal.has_value(), c.refused) << c.width << "x" << c.height;
+    if (!refusal) continue;
+    EXPECT_NE(refusal->find("65500"), std::string::npos) << *refusal;
+    EXPECT_NE(refusal->find(std::to_string(std::max(c.width, c.height))), std::string::npos) << *refusal;
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(codecs::EncodeJpeg(c.width, c.height, {picture.rows.data(), 0}, out));
+  }
+}
+
 TEST(JpegCodec, FileCutInItsScanShowsWhatWasRecovered) {
   const BgrPicture picture = MakePicture(64, 64);
   std::vector<uint8_t> file = Encode(picture);

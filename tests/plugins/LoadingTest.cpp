@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +183,55 @@ TEST_F(LoadingTest, AMemberThatCannotBeExtractedOrDecodedShowsTheErrorPictureAnd
   Viewer().NextMenu->Click();
   EXPECT_EQ(Viewer().Caption(), "Pixolet [z.tpic : 3/3]");
   EXPECT_EQ(TempFiles(), 0);
+}
+
+// Only memory output fails here, so that the disk output is what is tried.
+TEST_F(LoadingTest, ADiskExtractionThatFailsOrWritesAnotherNameLeavesNothingAndNamesTheArchive) {
+  struct Case {
+    const char* what;
+    bool partial;
+    const char* suffix;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"part of the member written, then an error", true, "", 5},
+      {"part written under another name, then an error", true, ".part", 5},
+      {"success answered, the member written under another name", false, ".other", 0},
+  };
+  const std::string archive = ThreeMemberArchive("a.tarc");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestPluginControl& plugin = PluginControl("tarc.spi");
+    plugin.toMemoryResult = 5;
+    plugin.toFolderPartial = c.partial;
+    std::strcpy(plugin.toFolderSuffix, c.suffix);
+    plugin.toFolderResult = c.result;
+    const uint32_t calls = plugin.getFileCalls;
+    Drop({archive});
+    EXPECT_EQ(plugin.getFileCalls, calls + 2) << "memory, then folder";
+    EXPECT_TRUE(ShowsErrorPicture());
+    EXPECT_EQ(Viewer().Caption(), "Pixolet [Error!! a.tarc : 1/3]");
+    EXPECT_EQ(TempFiles(), 0);
+  }
+}
+
+// Cut to the system's 259 characters, such a path would name another file:
+// here one that exists.
+TEST_F(LoadingTest, ADroppedPathOfTheSystemsLimitOrLongerIsSkippedAndTheLogSaysWhich) {
+  DebugEnabled = true;
+  const std::string prefix = files_ / "";
+  const std::string cut = File(std::string(MAX_PATH - 1 - prefix.size(), 'c'), Bmp24(200, 10, "\x10\x20\x30"));
+  ASSERT_EQ(cut.size(), size_t(MAX_PATH - 1));
+  const std::string tooLong = cut + ".bmp";
+  const std::string b = File("b.bmp", Bmp24(210, 10, "\x30\x20\x10"));
+  Drop({tooLong, b});
+  EXPECT_EQ(Entries(), (std::vector<std::string>{b}));
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [b.bmp : 1/1]");
+  bool logged = false;
+  for (int i = 0; i < program_.output->OutputListBox.Count(); ++i) {
+    logged |= program_.output->OutputListBox.Item(i).find(tooLong) != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
 }
 
 TEST_F(LoadingTest, AnEmptyFolderDroppedShowsNoFileWithTheFileCommandsEnabled) {

@@ -318,16 +318,16 @@ extern "C" int __stdcall GetFile(const char* path, long position, char* destinat
   }
   std::strncpy(control.getFileDestination, destination, sizeof control.getFileDestination - 1);
   MaybeCrash(destination[0] ? kInGetFileToFolder : kInGetFileToEmptyDestination);
-  if (control.toFolderResult) return control.toFolderResult;
+  if (control.toFolderResult && !control.toFolderPartial) return control.toFolderResult;
   std::string target = destination;
   if (!target.empty()) target += "\\";
-  target += MemberName(archive, static_cast<uint32_t>(position));
+  target += MemberName(archive, static_cast<uint32_t>(position)) + control.toFolderSuffix;
   HANDLE file = ::CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 4;
   DWORD written = 0;
-  ::WriteFile(file, member.data(), member.size(), &written, nullptr);
+  ::WriteFile(file, member.data(), control.toFolderPartial ? member.size() / 2 : member.size(), &written, nullptr);
   ::CloseHandle(file);
-  return 0;
+  return control.toFolderResult;
 }
 
 // Library initialisation steered by the variant (nothing can steer it before

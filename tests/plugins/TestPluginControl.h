@@ -59,6 +59,8 @@ struct TestPluginControl {
   uint32_t overrunHeap;         // GetPicture writes past the end of a C runtime block first
   uint32_t listingLoopMs;       // the next GetArchiveInfo runs a message loop of its own this long
   uint32_t decodingLoopMs;      // the next GetPicture does the same (each is cleared once used)
+  uint32_t toFolderPartial;     // GetFile into a folder writes half the member, then answers toFolderResult
+  char toFolderSuffix[16];      // GetFile into a folder adds this to the member's file name
 
   // Seen by the plug-in.
   uint32_t pluginInfoCalls;

@@ -2,6 +2,7 @@
 // the shell scripted and real files on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "ProgramFixture.h"
 #include "UserInput.h"
 #include "codecs/BmpWriter.h"
+#include "win32/Handles.h"
+#include "win32/Win32Error.h"
 
 using namespace testing_support;
 
@@ -143,6 +146,15 @@ TEST_F(FilingTest, WithoutACurrentFileTheFilingCommandsDoNothing) {
   CurrentIndex = 0;
   PressKey(Viewer().Handle(), '3');
   Control().MoveBtnClick();
+  // Nor where the member entry's text, read as a path in the current folder,
+  // names a file that exists.
+  const std::string lookalike = program_.Path("temp\\Arc0[a.bmp]pics.lzh");
+  WriteFileBytes(lookalike, "not the member");
+  ASSERT_TRUE(FileExists("Arc0[a.bmp]pics.lzh"));
+  Viewer().FNameListBox.Delete(0);
+  Viewer().FNameListBox.Insert(0, "Arc0[a.bmp]pics.lzh");
+  Control().MoveBtnClick();
+  EXPECT_TRUE(FileExists(lookalike));
 
   EXPECT_TRUE(FilesIn(SortingFolder(3)) == std::vector<std::string>{"pics.lzh"});
   EXPECT_TRUE(Dialogs().messages.empty());
@@ -165,7 +177,8 @@ TEST_P(RecycleTest, TheShellIsAskedToRecycleTheCurrentFileAskingFirstAsTheSettin
   EXPECT_EQ(op.owner, Control().Handle());
   EXPECT_EQ(op.operation, UINT(FO_DELETE));
   EXPECT_EQ(op.from, paths[1] + std::string(2, '\0'));
-  EXPECT_EQ(op.flags, GetParam() ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
+  // Without the question the shell still warns before deleting for good what the bin cannot take.
+  EXPECT_EQ(op.flags, GetParam() ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING);
   // The entry stays; a file that is gone already is not asked about.
   EXPECT_EQ(Entry(), paths[1]);
   ::DeleteFileA(paths[1].c_str());
@@ -299,6 +312,85 @@ TEST_F(SavingTest, AFailedSaveLeavesTheOldFileByteForByteAndNothingBeside) {
   EXPECT_EQ(Viewer().SaveDialog.initialDir, program_.Folder());
 }
 
+TEST_F(SavingTest, AReadOnlyFileIsRefusedWithTheSystemsTextAndKeptByteForByte) {
+  struct Case {
+    const char* what;
+    const char* existing;
+    const char* typed;  // as the dialog returns it, after its own overwrite question
+  };
+  const Case cases[] = {
+      {"the name confirmed in the dialog", "ro.bmp", "ro.bmp"},
+      {"the name with the added extension, confirmed in the question", "ro2.bmp", "ro2."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    const std::string existing = folder / c.existing;
+    WriteFileBytes(existing, "read-only picture");
+    ASSERT_TRUE(::SetFileAttributesA(existing.c_str(), FILE_ATTRIBUTE_READONLY));
+    Dialogs().messages.clear();
+    Dialogs().messageAnswers.assign({IDOK});
+    Save(true, folder / c.typed);
+    EXPECT_EQ(ReadFileBytes(existing), "read-only picture");
+    EXPECT_TRUE(::GetFileAttributesA(existing.c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(FilesIn(folder.Path()) == std::vector<std::string>{c.existing});
+    ASSERT_FALSE(Dialogs().messages.empty());
+    const std::string& reported = Dialogs().messages.back().text;
+    EXPECT_NE(reported.find(win32::SystemErrorText(ERROR_ACCESS_DENIED)), std::string::npos) << reported;
+    EXPECT_NE(reported.find(existing), std::string::npos) << reported;
+    EXPECT_EQ(Viewer().SaveDialog.initialDir, program_.Folder());
+  }
+}
+
+TEST_F(SavingTest, TheSaveWritesThePictureDisplayedAtTheCommandWhileTheSlideShowStepsOn) {
+  const std::string small = files_ / "small.bmp", large = files_ / "large.bmp";
+  WriteFileBytes(small, GradientBmp(10, 10));
+  WriteFileBytes(large, GradientBmp(30, 20));
+  Viewer().WMDropFiles(MakeDrop({small, large}));
+  Viewer().Timer.SetInterval(20);
+  Viewer().SlideShowMenu->Click();
+  // The show's timer ticks in the dialog's message loop until it has stepped.
+  Dialogs().whileOpen.push_back([&] {
+    for (int i = 0; i < 300 && CurrentIndex == 0; ++i) {
+      ::Sleep(10);
+      PumpMessages();
+    }
+  });
+  Save(true, out_ / "shown.bmp");
+  ASSERT_EQ(CurrentIndex, 1) << "the show did not step behind the dialog";
+  ASSERT_EQ(Viewer().PicImage.Width(), 30);
+  const std::optional<codec_test::DecodedBmp> saved = codec_test::DecodeBmp(Bytes(ReadFileBytes(out_ / "shown.bmp")));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->shape.width, 10);
+  EXPECT_EQ(saved->shape.height, 10);
+}
+
+// A failure inside the message loop of an error box already open (a save
+// whose command arrives there, say) is shown once that box is closed.
+TEST_F(SavingTest, AFailedSaveWhileAnErrorBoxIsOpenIsShownWhenItCloses) {
+  const std::string first = out_ / "first.bmp", second = out_ / "second.bmp";
+  // Another program holds both files open and lets nobody replace them.
+  std::vector<win32::File> held;
+  for (const std::string& path : {first, second}) {
+    WriteFileBytes(path, "held");
+    held.emplace_back(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held.back());
+  }
+  Dialogs().whileOpen.push_back([] {});  // the first save's dialog
+  // In the first error box: the second save fails, and the first fails again,
+  // which the box on screen already says.
+  Dialogs().whileOpen.push_back([&] {
+    Save(true, second);
+    Save(true, first);
+  });
+  Save(true, first);
+  held.clear();
+  ASSERT_EQ(Dialogs().messages.size(), 2u);
+  EXPECT_NE(Dialogs().messages[0].text.find(first), std::string::npos) << Dialogs().messages[0].text;
+  EXPECT_NE(Dialogs().messages[1].text.find(second), std::string::npos) << Dialogs().messages[1].text;
+  EXPECT_EQ(Dialogs().messages[1].type, Dialogs().messages[0].type);
+}
+
 TEST_F(SavingTest, ASavedBmpHoldsTheDisplayedPictureExactly) {
   Save(true, out_ / "exact.bmp");
   const std::string file = ReadFileBytes(out_ / "exact.bmp");
@@ -316,6 +408,61 @@ TEST_F(SavingTest, ASavedBmpHoldsTheDisplayedPictureExactly) {
       ASSERT_EQ(std::vector<uint8_t>(saved, saved + 3), std::vector<uint8_t>(shown.Pixel(x, y), shown.Pixel(x, y) + 3))
           << x << "," << y;
     }
+  }
+}
+
+// What each view displays, saved as BMP, against the dropped file's own
+// pixels: windowed at its natural size; full screen for a picture of the
+// screen's size, which the fit leaves as it is; sizable, the unstretched
+// picture at the top left of the client area and white around it.
+TEST_F(SavingTest, ASavedBmpHoldsTheSourcePixelsOnWhiteInEveryView) {
+  struct Case {
+    const char* what;
+    int width, height;  // of the dropped picture
+    void (TViewerForm::*enterView)();
+  };
+  const Case cases[] = {
+      {"windowed", 40, 30, nullptr},
+      {"full screen", 1024, 768, &TViewerForm::FullScrMenuClick},
+      {"sizable", 40, 30, &TViewerForm::SizableMenuClick},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string picture = files_ / (std::string(c.what) + ".bmp");
+    WriteFileBytes(picture, GradientBmp(c.width, c.height));
+    const std::string sourceBytes = ReadFileBytes(picture);
+    const std::optional<codec_test::DecodedBmp> source = codec_test::DecodeBmp(Bytes(sourceBytes));
+    ASSERT_TRUE(source);
+    Viewer().WMDropFiles(MakeDrop({picture}));
+    if (c.enterView) (Viewer().*c.enterView)();
+    PumpMessages();
+    const std::string saved = out_ / (std::string(c.what) + "-saved.bmp");
+    Save(true, saved);
+    const std::string savedBytes = ReadFileBytes(saved);
+    const std::optional<codec_test::DecodedBmp> back = codec_test::DecodeBmp(Bytes(savedBytes));
+    ASSERT_TRUE(back);
+    // The saved picture is the picture control's size, which a sizable window may make larger.
+    EXPECT_EQ(back->shape.width, Viewer().PicImage.Width());
+    EXPECT_EQ(back->shape.height, Viewer().PicImage.Height());
+    EXPECT_GE(back->shape.width, std::min(c.width, 1024));
+    const int bytesPerPixel = int(back->shape.layout) / 8;
+    ASSERT_GE(bytesPerPixel, 3);
+    int wrong = 0;
+    for (int y = 0; y < back->shape.height; ++y) {
+      for (int x = 0; x < back->shape.width; ++x) {
+        const uint8_t* got = back->Row(y) + x * bytesPerPixel;
+        const bool inside = x < c.width && y < c.height;
+        const uint8_t white[3] = {255, 255, 255};
+        const uint8_t* want = inside ? source->Row(y) + x * 3 : white;
+        if (!std::equal(got, got + 3, want) && ++wrong <= 3) {
+          ADD_FAILURE() << x << "," << y << (inside ? " inside" : " outside") << ": " << int(got[0]) << ","
+                        << int(got[1]) << "," << int(got[2]) << " instead of " << int(want[0]) << "," << int(want[1])
+                        << "," << int(want[2]);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    if (c.enterView) (Viewer().*c.enterView)();  // back to the windowed view
   }
 }
 

@@ -12,8 +12,16 @@
 
 namespace testing_support {
 
+void ScriptedDialogs::RunWhileOpen() {
+  if (whileOpen.empty()) return;
+  const std::function<void()> action = std::move(whileOpen.front());
+  whileOpen.pop_front();
+  action();
+}
+
 int ScriptedDialogs::ShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   messages.push_back({text, caption, type, owner});
+  RunWhileOpen();
   if (messageAnswers.empty()) return IDOK;
   const int answer = messageAnswers.front();
   messageAnswers.pop_front();
@@ -34,6 +42,7 @@ bool ScriptedDialogs::OpenFiles(HWND, ui::FileDialogOptions& options, std::vecto
 
 bool ScriptedDialogs::SaveFile(HWND, ui::FileDialogOptions& options) {
   saveRequests.push_back(options);
+  RunWhileOpen();
   if (saveAnswers.empty()) return false;
   std::optional<std::string> answer = saveAnswers.front();
   saveAnswers.pop_front();

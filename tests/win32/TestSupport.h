@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ class ScriptedDialogs : public ui::Dialogs {
   };
   std::vector<Execution> executions;
 
+  // What happens while a dialog or message box is open (the program's timers
+  // and windows go on in its message loop): each one opened runs the next of
+  // these, if any, before it is answered.
+  std::deque<std::function<void()>> whileOpen;
+
   ScriptedDialogs() { ui::SetDialogs(this); }
   ~ScriptedDialogs() override { ui::SetDialogs(nullptr); }
 
@@ -59,6 +65,9 @@ class ScriptedDialogs : public ui::Dialogs {
   bool SelectFolder(HWND, std::string& folder) override;
   int ShellFileOperation(HWND owner, UINT operation, const std::string& from, WORD flags) override;
   void ShellOpen(HWND owner, const std::string& verb, const std::string& file, int show) override;
+
+ private:
+  void RunWhileOpen();
 };
 
 // A fresh folder under the system's temporary folder, removed with everything

@@ -20,12 +20,16 @@ void FlushToDisk(const std::string& path) {
 }
 
 // A read-only file can be moved but not deleted: its flag is lifted for the
-// deletion and put back when the deletion fails.
+// deletion and put back when the deletion fails. A deletion counts only when
+// the file is gone: Wine removes a file when its last handle closes and then
+// ignores a refusal (a folder that cannot change), after DeleteFile has
+// already said yes.
 void DeleteSource(const std::string& path, DWORD attributes) {
   const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (readOnly) ::SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (::DeleteFileA(path.c_str())) return;
-  const DWORD error = ::GetLastError();
+  const bool deleted = ::DeleteFileA(path.c_str());
+  const DWORD error = deleted ? ERROR_ACCESS_DENIED : ::GetLastError();
+  if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
   if (readOnly) ::SetFileAttributesA(path.c_str(), attributes);
   throw Win32Error(error);
 }

@@ -186,6 +186,68 @@ FolderLink::~FolderLink() {
   if (kind_ == Kind::Unix && RunUnixProgram("/bin/rm \"" + unixLink_ + "\"")) BecomesFolder(link_, false);
 }
 
+namespace {
+
+// Whether a new file can be made in `folder` (the probe is removed again).
+bool CanCreateIn(const std::string& folder) {
+  const std::string probe = folder + "\\pixolet-probe.tmp";
+  HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(file);
+  ::DeleteFileA(probe.c_str());
+  return true;
+}
+
+// Whether `folder` came to accept new files (or stopped accepting them) within ten seconds.
+bool BecomesWritable(const std::string& folder, bool writable) {
+  for (int i = 0; i < 1000; ++i) {
+    if (CanCreateIn(folder) == writable) return true;
+    ::Sleep(10);
+  }
+  return false;
+}
+
+}  // namespace
+
+OtherDrive::OtherDrive() {
+  // wine_get_unix_file_name gives C:\ as ".../dosdevices/c:/".
+  std::string cDrive = UnixPath("C:\\");
+  const size_t at = cDrive.rfind("/c:");
+  if (at == std::string::npos) return;
+  const std::string dosdevices = cDrive.substr(0, at);
+  const DWORD used = ::GetLogicalDrives();
+  char letter = 'P';
+  while (letter <= 'Y' && (used & (1u << (letter - 'A')))) ++letter;
+  if (letter > 'Y') return;
+  static int counter = 0;
+  unixFolder_ = "/dev/shm/pixolet-drive-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++counter);
+  if (!::CreateDirectoryA(HostPath(unixFolder_).c_str(), nullptr)) return;
+  unixLink_ = dosdevices + "/" + static_cast<char>(letter - 'A' + 'a') + ":";
+  const std::string root = std::string(1, letter) + ":\\";
+  if (RunUnixProgram("/bin/ln -s \"" + unixFolder_ + "\" \"" + unixLink_ + "\"") && BecomesFolder(root, true)) {
+    root_ = root;
+  }
+}
+
+OtherDrive::~OtherDrive() {
+  if (!unixLink_.empty() && RunUnixProgram("/bin/rm \"" + unixLink_ + "\"") && !root_.empty()) {
+    BecomesFolder(root_, false);
+  }
+  if (!unixFolder_.empty()) RemoveTree(HostPath(unixFolder_));
+}
+
+ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder)), unixFolder_(UnixPath(folder_)) {
+  if (unixFolder_.empty()) return;
+  RunUnixProgram("/bin/sh -c \"chmod a-w '" + unixFolder_ + "'; chattr +i '" + unixFolder_ + "'\"");
+  made_ = BecomesWritable(folder_, false);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  if (unixFolder_.empty()) return;
+  RunUnixProgram("/bin/sh -c \"chattr -i '" + unixFolder_ + "'; chmod u+w '" + unixFolder_ + "'\"");
+  BecomesWritable(folder_, true);
+}
+
 HDROP MakeDrop(const std::vector<std::string>& paths) {
   std::string list;
   for (const std::string& path : paths) list += path + '\0';

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -154,13 +155,19 @@ bool RunUnixProgram(std::string commandLine) {
   return true;
 }
 
-// Whether `path` came to be a folder (or stopped being one) within ten seconds.
-bool BecomesFolder(const std::string& path, bool folder) {
+// Whether `state` came to hold within ten seconds: a Unix program's effect,
+// since Wine does not follow the program to its end.
+bool Becomes(const std::function<bool()>& state) {
   for (int i = 0; i < 1000; ++i) {
-    if (FolderExists(path) == folder) return true;
+    if (state()) return true;
     ::Sleep(10);
   }
   return false;
+}
+
+// Whether `path` came to be a folder (or stopped being one) within ten seconds.
+bool BecomesFolder(const std::string& path, bool folder) {
+  return Becomes([&] { return FolderExists(path) == folder; });
 }
 
 }  // namespace
@@ -200,11 +207,7 @@ bool CanCreateIn(const std::string& folder) {
 
 // Whether `folder` came to accept new files (or stopped accepting them) within ten seconds.
 bool BecomesWritable(const std::string& folder, bool writable) {
-  for (int i = 0; i < 1000; ++i) {
-    if (CanCreateIn(folder) == writable) return true;
-    ::Sleep(10);
-  }
-  return false;
+  return Becomes([&] { return CanCreateIn(folder) == writable; });
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST_F(ConfiguredFoldersTest, DigitsMoveIntoTheUsersFoldersMadeAtTheFirstMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
-    if (c.digit != '3') EXPECT_FALSE(FolderExists(c.folder));
+    // The user's folders do not exist before their first move.
+    EXPECT_EQ(FolderExists(c.folder), c.digit == '3');
     const std::string original = Drop({"a.bmp"})[0];
     const std::string bytes = ReadFileBytes(original);
     Press(c.digit);

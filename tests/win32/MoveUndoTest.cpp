@@ -198,6 +198,9 @@ class AcrossDrivesTest : private SecondDrive, public MoveUndoTest {
  protected:
   AcrossDrivesTest() : MoveUndoTest(Settings()) {}
   void SetUp() override {
+    // On Windows a second drive and a folder that binds an administrator are
+    // the machine's to give; under Wine the tests make them.
+    if (!RunningUnderWine()) GTEST_SKIP() << "a second drive is made under Wine only";
     ASSERT_FALSE(drive.Root().empty()) << "no second drive could be mapped";
     MoveUndoTest::SetUp();
     ASSERT_TRUE(::CreateDirectoryA(Pictures().c_str(), nullptr));

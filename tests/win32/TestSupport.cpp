@@ -212,6 +212,10 @@ bool BecomesWritable(const std::string& folder, bool writable) {
 
 }  // namespace
 
+bool RunningUnderWine() {
+  return ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 OtherDrive::OtherDrive() {
   // wine_get_unix_file_name gives C:\ as ".../dosdevices/c:/".
   std::string cDrive = UnixPath("C:\\");

@@ -104,6 +104,9 @@ class FolderLink {
   Kind kind_ = Kind::None;
 };
 
+// Whether the tests run under Wine rather than on Windows itself.
+bool RunningUnderWine();
+
 // A drive letter of its own for one scope, mapped to a fresh, empty folder on
 // another file system than the program folder's, so that a move between it
 // and C: is a copy, never a rename. Under Wine a drive is a link in the

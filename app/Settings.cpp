@@ -44,6 +44,11 @@ void TViewerForm::ReadSettings() {
   LoadPlugins(PluginDir);
   DebugEnabled = ini.ReadBool("Debug", "Enable", false);
   GarbagePromptEnabled = ini.ReadBool("Others", "GarbagePrompt", true);
+  // The user's own configuration, with no command to change it: it is never
+  // written back, so that an edit made while the program runs survives its close.
+  for (int digit = 0; digit <= 9; ++digit) {
+    SetSortingFolder(digit, ini.ReadString("Folders", std::to_string(digit).c_str(), ""));
+  }
 }
 
 void TViewerForm::WriteSettings(bool controlVisible) {

@@ -49,6 +49,19 @@ void MenuItem::SetState(UINT mask, bool on) {
   ::SetMenuItemInfoA(owner_, position_, TRUE, &info);
 }
 
+std::string MenuItem::MenuText() const {
+  return shortcut_.key ? caption_ + "\t" + shortcut_.Text() : caption_;
+}
+
+void MenuItem::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  std::string text = MenuText();
+  MENUITEMINFOA info{sizeof(info)};
+  info.fMask = MIIM_STRING;
+  info.dwTypeData = text.data();
+  if (!::SetMenuItemInfoA(owner_, position_, TRUE, &info)) win32::ThrowLastError("SetMenuItemInfo");
+}
+
 bool MenuItem::Enabled() const { return (State() & MFS_DISABLED) == 0; }
 void MenuItem::SetEnabled(bool enabled) { SetState(MFS_DISABLED, !enabled); }
 bool MenuItem::Checked() const { return (State() & MFS_CHECKED) != 0; }
@@ -84,8 +97,7 @@ MenuItem& PopupMenu::Append(MenuItem* parent, const std::string& caption, Shortc
   item->position_ = static_cast<UINT>(::GetMenuItemCount(item->owner_));
   item->id_ = NextCommandId();
   item->submenu_ = submenu;
-  std::string text = caption;
-  if (shortcut.key) text += "\t" + shortcut.Text();
+  std::string text = item->MenuText();
   MENUITEMINFOA info{sizeof(info)};
   info.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | (submenu ? MIIM_SUBMENU : 0);
   info.wID = item->id_;

@@ -36,6 +36,8 @@ class MenuItem {
   std::function<void()> onClick;
 
   std::string Caption() const { return caption_; }
+  // The shortcut's text stays beside the new caption.
+  void SetCaption(const std::string& caption);
   const Shortcut& GetShortcut() const { return shortcut_; }
   MenuItem* Parent() const { return parent_; }
   bool IsSubmenu() const { return submenu_ != nullptr; }
@@ -55,6 +57,8 @@ class MenuItem {
   friend class PopupMenu;
   UINT State() const;
   void SetState(UINT mask, bool on);
+  // The caption and, after a tab, the shortcut: what the menu shows.
+  std::string MenuText() const;
 
   std::string caption_;
   Shortcut shortcut_;

@@ -72,6 +72,9 @@ void TViewerForm::CreateMoveAndSlideShowMenus() {
     const char digit = static_cast<char>('0' + n);
     FolderSubMenu[n] = &PopupMenu.AddItem(MoveMenu, std::string("ﾌｫﾙﾀﾞ") + digit, ui::Shortcut::Key(digit));
   }
+  PopupMenu.AddSeparator(MoveMenu);
+  UndoMoveMenu = &PopupMenu.AddItem(MoveMenu, "移動を元に戻す", ui::Shortcut::Ctrl('Z'));
+  UndoMoveMenu->SetEnabled(false);
   PopupMenu.AddSeparator(nullptr);
   SlideShowSubMenu = &PopupMenu.AddSubmenu(nullptr, "スライドショウ");
   SlideShowMenu = &PopupMenu.AddItem(SlideShowSubMenu, "開始／終了");
@@ -101,6 +104,7 @@ void TViewerForm::BindEvents() {
   SaveBmpMenu->onClick = [this] { SaveBmpMenuClick(SaveBmpMenu); };
   SaveJpgMenu->onClick = [this] { SaveBmpMenuClick(SaveJpgMenu); };
   for (int n = 0; n < 10; ++n) FolderSubMenu[n]->onClick = [this, n] { FileMove(n); };
+  UndoMoveMenu->onClick = [this] { UndoMoveMenuClick(); };
   SlideShowMenu->onClick = [this] { SlideShowMenuClick(); };
   LoopMenu->onClick = [this] { LoopMenuClick(); };
   Timer.onTimer = [this] { TimerTimer(); };

@@ -52,6 +52,7 @@ class TViewerForm : public ui::Form {
   ui::MenuItem* PlugInDirMenu = nullptr;
   ui::MenuItem* MoveMenu = nullptr;
   ui::MenuItem* FolderSubMenu[10] = {};  // F0SubMenu ... F9SubMenu
+  ui::MenuItem* UndoMoveMenu = nullptr;
   ui::MenuItem* SlideShowSubMenu = nullptr;
   ui::MenuItem* SlideShowMenu = nullptr;
   ui::MenuItem* LoopMenu = nullptr;
@@ -126,6 +127,12 @@ class TViewerForm : public ui::Form {
 
   // Filing: the sorting folders, the recycle bin, saving what is displayed
   void FileMove(int folder);
+  // Takes back the last move that is not taken back yet, to the program's start.
+  void UndoMoveMenuClick();
+  // The folder of a digit: the settings' value resolved, or Img\N beside the
+  // program when the value is empty. Also names the digit's menu item.
+  void SetSortingFolder(int digit, const std::string& value);
+  std::string SortingFolder(int digit) const;
   // The recycle-bin and folder buttons of the control window, whose handle owns the shell's windows.
   void RecycleCurrentFile(HWND owner);
   void OpenSortingFolder(HWND owner);
@@ -234,6 +241,17 @@ class TViewerForm : public ui::Form {
   ui::Bitmap CaptureDisplayedPicture();
   void WriteDisplayedPicture(const ui::Bitmap& shown, const std::string& path, bool asBmp);
 
+  // A move made by a digit key or a folder item, as it can be taken back.
+  struct FiledMove {
+    std::string from;
+    std::string to;
+  };
+  void PutBack(const FiledMove& move);
+  void RepointEntries(const std::string& from, const std::string& to);
+  void UpdateUndoMove();
+  // The folder that the folder button opens.
+  std::string SortingRoot() const;
+
   bool controlVisibleSetting_ = true;
   // The command line's paths, made full while the start folder was current.
   std::vector<std::string> commandLinePaths_;
@@ -245,6 +263,10 @@ class TViewerForm : public ui::Form {
   int drawingDepth_ = 0;
   // Commands put off until the load in progress is over, in their order.
   std::deque<std::function<void()>> putOff_;
+  // Every move since the start that is not taken back, the last one last.
+  std::vector<FiledMove> moveHistory_;
+  // The digits' folders from the settings; empty for the ones below Img.
+  std::string configuredFolders_[10];
 };
 
 extern TViewerForm* ViewerForm;

@@ -2,40 +2,13 @@
 
 #include <windows.h>
 
-#include "core/SjisText.h"
 #include "win32/Handles.h"
+#include "win32/ScratchFile.h"
 #include "win32/Win32Error.h"
 
 namespace win32 {
 
 namespace {
-
-// A file that is deleted at the end of the scope unless it was kept.
-class ScratchFile {
- public:
-  explicit ScratchFile(std::string path) : path_(std::move(path)) {}
-  ~ScratchFile() {
-    if (!kept_) ::DeleteFileA(path_.c_str());
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-  const std::string& Path() const { return path_; }
-  void Keep() { kept_ = true; }
-
- private:
-  std::string path_;
-  bool kept_ = false;
-};
-
-// A fresh, empty file of a unique name in `path`'s folder: the same volume,
-// so that putting it in place is a rename, never a copy.
-std::string CreateScratchBeside(const std::string& path) {
-  std::string folder = sjis::DirectoryOf(path);
-  if (folder.empty()) folder = ".";
-  char scratch[MAX_PATH] = {};
-  if (!::GetTempFileNameA(folder.c_str(), "pxl", 0, scratch)) ThrowLastError(path);
-  return scratch;
-}
 
 void WriteAll(const std::string& scratch, const std::string& path, std::span<const uint8_t> bytes) {
   File file(::CreateFileA(scratch.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,

@@ -6,6 +6,7 @@
 #include "ArchiveFixtures.h"
 #include "PictureFixtures.h"
 #include "TestSupport.h"
+#include "UserInput.h"
 
 using namespace testing_support;
 
@@ -178,6 +179,35 @@ TEST(EndToEnd, ADigitKeyMovesTheShownFileIntoItsSortingFolder) {
   for (int i = 0; i < 200 && !FileExists(moved); ++i) ::Sleep(50);
   EXPECT_TRUE(FileExists(moved));
   EXPECT_FALSE(FileExists(original));
+  EXPECT_EQ(WindowText(viewer), "Pixolet [04-star.bmp : 1/1]");
+  EXPECT_EQ(pixolet.Close(), 0);
+}
+
+// Whether `path` came to exist (or stopped existing) within ten seconds.
+bool BecomesFile(const std::string& path, bool exists) {
+  for (int i = 0; i < 200 && FileExists(path) != exists; ++i) ::Sleep(50);
+  return FileExists(path) == exists;
+}
+
+TEST(EndToEnd, ADigitKeyThenCtrlZPutsTheFileBackFromAFolderOfTheUsers) {
+  TempDir pictures;
+  const std::string original = pictures / "04-star.bmp";
+  ASSERT_TRUE(::CopyFileA(SamplePicture("04-star.bmp").c_str(), original.c_str(), FALSE));
+  const std::string bytes = ReadFileBytes(original);
+  Pixolet pixolet;
+  WriteFileBytes(pixolet.program / "pixostd.ini", "[Folders]\r\n7=Sorted\\Stars\r\n");
+  HWND viewer = pixolet.Start("\"" + original + "\"");
+  ASSERT_NE(viewer, nullptr);
+  // The keys of the hand go to the program's window that has the focus.
+  ::SetForegroundWindow(viewer);
+  PressChord({'7'});
+  const std::string moved = pixolet.program / "Sorted\\Stars\\04-star.bmp";
+  EXPECT_TRUE(BecomesFile(moved, true));
+  EXPECT_FALSE(FileExists(original));
+  PressChord({VK_CONTROL, 'Z'});
+  EXPECT_TRUE(BecomesFile(original, true));
+  EXPECT_EQ(ReadFileBytes(original), bytes);
+  EXPECT_FALSE(FileExists(moved));
   EXPECT_EQ(WindowText(viewer), "Pixolet [04-star.bmp : 1/1]");
   EXPECT_EQ(pixolet.Close(), 0);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../native/CodecSupport.h"
-#include "ProgramFixture.h"
+#include "FilingFixture.h"
 #include "UserInput.h"
 #include "codecs/BmpWriter.h"
 #include "win32/Handles.h"
@@ -17,62 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-// A 24-bit BMP whose every pixel differs in all three channels, red and blue
-// running opposite ways, so that swapped channels or rows cannot pass.
-std::string GradientBmp(int width, int height) {
-  const size_t stride = codecs::DibStride(width, codecs::PixelLayout::Bits24);
-  std::vector<uint8_t> rows(stride * height), file;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint8_t* p = &rows[y * stride + x * 3];
-      p[0] = uint8_t(255 - x * 255 / width);  // blue
-      p[1] = uint8_t(y * 255 / height);       // green
-      p[2] = uint8_t(x * 255 / width);        // red
-    }
-  }
-  codecs::EncodeBmp({width, height, codecs::PixelLayout::Bits24, {}}, {rows.data(), ptrdiff_t(stride)}, file);
-  return std::string(file.begin(), file.end());
-}
-
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-  } while (::FindNextFileA(find, &data));
-  ::FindClose(find);
-  return names;
-}
-
-class FilingTest : public ::testing::Test {
- protected:
-  explicit FilingTest(const std::optional<std::string>& settings = std::nullopt) : program_(settings) {}
-  void SetUp() override { program_.Start(); }
-
-  TViewerForm& Viewer() { return *program_.viewer; }
-  TControlForm& Control() { return *program_.control; }
-  ScriptedDialogs& Dialogs() { return program_.dialogs; }
-
-  // Pictures of these names, 40 x 30, dropped on the viewer.
-  std::vector<std::string> Drop(const std::vector<std::string>& names) {
-    std::vector<std::string> paths;
-    for (const std::string& name : names) {
-      paths.push_back(files_ / name);
-      WriteFileBytes(paths.back(), GradientBmp(40, 30));
-    }
-    Viewer().WMDropFiles(MakeDrop(paths));
-    return paths;
-  }
-  std::string Entry() { return Viewer().FNameListBox.Item(CurrentIndex); }
-  std::string SortingFolder(int n) { return program_.Path("Img\\" + std::to_string(n)); }
-
-  ProgramFixture program_;
-  TempDir files_;
-};
+using FilingTest = FilingFixture;
 
 TEST_F(FilingTest, ADigitKeyMovesTheFileIntoItsSortingFolderAndTheEntryFollows) {
   const std::string original = Drop({"a.bmp", "b.bmp"})[0];

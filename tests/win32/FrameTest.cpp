@@ -127,6 +127,9 @@ TEST(Frame, PopupMenuHoldsEveryCommandWithItsShortcutAndState) {
                                       {"Plug-In ディレクトリを設定", true, false}});
   std::vector<MenuRow> folders;
   for (char digit = '0'; digit <= '9'; ++digit) folders.push_back({std::string("ﾌｫﾙﾀﾞ") + digit + "\t" + digit, true, false});
+  // Nothing moved yet, nothing to take back.
+  folders.push_back({"-", true, false});
+  folders.push_back({"移動を元に戻す\tCtrl+Z", false, false});
   ExpectRows(::GetSubMenu(menu, 12), folders);
   ExpectRows(::GetSubMenu(menu, 14), {{"開始／終了", false, false}, {"エンドレスで繰り返す", true, false}});
 }

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -163,13 +164,19 @@ bool RunUnixProgram(std::string commandLine) {
   return true;
 }
 
-// Whether `path` came to be a folder (or stopped being one) within ten seconds.
-bool BecomesFolder(const std::string& path, bool folder) {
+// Whether `state` came to hold within ten seconds: a Unix program's effect,
+// since Wine does not follow the program to its end.
+bool Becomes(const std::function<bool()>& state) {
   for (int i = 0; i < 1000; ++i) {
-    if (FolderExists(path) == folder) return true;
+    if (state()) return true;
     ::Sleep(10);
   }
   return false;
+}
+
+// Whether `path` came to be a folder (or stopped being one) within ten seconds.
+bool BecomesFolder(const std::string& path, bool folder) {
+  return Becomes([&] { return FolderExists(path) == folder; });
 }
 
 }  // namespace
@@ -193,6 +200,68 @@ FolderLink::FolderLink(const std::string& link, const std::string& target) : lin
 FolderLink::~FolderLink() {
   if (kind_ == Kind::Windows) ::RemoveDirectoryA(link_.c_str());
   if (kind_ == Kind::Unix && RunUnixProgram("/bin/rm \"" + unixLink_ + "\"")) BecomesFolder(link_, false);
+}
+
+namespace {
+
+// Whether a new file can be made in `folder` (the probe is removed again).
+bool CanCreateIn(const std::string& folder) {
+  const std::string probe = folder + "\\pixolet-probe.tmp";
+  HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(file);
+  ::DeleteFileA(probe.c_str());
+  return true;
+}
+
+// Whether `folder` came to accept new files (or stopped accepting them) within ten seconds.
+bool BecomesWritable(const std::string& folder, bool writable) {
+  return Becomes([&] { return CanCreateIn(folder) == writable; });
+}
+
+}  // namespace
+
+bool RunningUnderWine() {
+  return ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+OtherDrive::OtherDrive() {
+  // wine_get_unix_file_name gives C:\ as ".../dosdevices/c:/".
+  std::string cDrive = UnixPath("C:\\");
+  const size_t at = cDrive.rfind("/c:");
+  if (at == std::string::npos) return;
+  const std::string dosdevices = cDrive.substr(0, at);
+  const DWORD used = ::GetLogicalDrives();
+  char letter = 'P';
+  while (letter <= 'Y' && (used & (1u << (letter - 'A')))) ++letter;
+  if (letter > 'Y') return;
+  static int counter = 0;
+  unixFolder_ = "/dev/shm/pixolet-drive-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++counter);
+  if (!::CreateDirectoryA(HostPath(unixFolder_).c_str(), nullptr)) return;
+  unixLink_ = dosdevices + "/" + static_cast<char>(letter - 'A' + 'a') + ":";
+  const std::string root = std::string(1, letter) + ":\\";
+  if (RunUnixProgram("/bin/ln -s \"" + unixFolder_ + "\" \"" + unixLink_ + "\"") && BecomesFolder(root, true)) {
+    root_ = root;
+  }
+}
+
+OtherDrive::~OtherDrive() {
+  if (!unixLink_.empty() && RunUnixProgram("/bin/rm \"" + unixLink_ + "\"") && !root_.empty()) {
+    BecomesFolder(root_, false);
+  }
+  if (!unixFolder_.empty()) RemoveTree(HostPath(unixFolder_));
+}
+
+ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder)), unixFolder_(UnixPath(folder_)) {
+  if (unixFolder_.empty()) return;
+  RunUnixProgram("/bin/sh -c \"chmod a-w '" + unixFolder_ + "'; chattr +i '" + unixFolder_ + "'\"");
+  made_ = BecomesWritable(folder_, false);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  if (unixFolder_.empty()) return;
+  RunUnixProgram("/bin/sh -c \"chattr -i '" + unixFolder_ + "'; chmod u+w '" + unixFolder_ + "'\"");
+  BecomesWritable(folder_, true);
 }
 
 HDROP MakeDrop(const std::vector<std::string>& paths) {

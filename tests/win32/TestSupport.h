@@ -113,6 +113,47 @@ class FolderLink {
   Kind kind_ = Kind::None;
 };
 
+// Whether the tests run under Wine rather than on Windows itself.
+bool RunningUnderWine();
+
+// A drive letter of its own for one scope, mapped to a fresh, empty folder on
+// another file system than the program folder's, so that a move between it
+// and C: is a copy, never a rename. Under Wine a drive is a link in the
+// prefix's dosdevices folder; the folder lies in /dev/shm (a tmpfs). Root()
+// is empty where the drive cannot be made.
+class OtherDrive {
+ public:
+  OtherDrive();
+  ~OtherDrive();
+  OtherDrive(const OtherDrive&) = delete;
+  OtherDrive& operator=(const OtherDrive&) = delete;
+  // "P:\\", or empty.
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::string root_;
+  std::string unixFolder_;
+  std::string unixLink_;
+};
+
+// A folder that nobody can write to, create in or delete from for one
+// scope, root included: under Wine its Unix permission bits lose their write
+// bits and it gets the Unix system's immutable flag, which binds root too.
+// Made() is false where neither took effect.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(std::string folder);
+  ~ReadOnlyFolder();
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+  bool Made() const { return made_; }
+
+ private:
+  std::string folder_;
+  std::string unixFolder_;
+  bool made_ = false;
+};
+
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);

@@ -36,23 +36,22 @@ inline std::string WithExif(const std::string& jpeg, uint16_t orientationValue, 
   return jpeg.substr(0, 2) + ExifSegment(orientationValue, bigEndian) + jpeg.substr(2);
 }
 
-// A JPEG of four flat quadrants (red, green / blue, white), each 16 × 16
-// pixels, so that every turn and mirror shows and the colours survive the
-// compression within a few levels.
-inline std::string QuadrantJpeg() {
-  const int32_t side = 32;
-  const size_t stride = (side * 3 + 3) & ~3;
-  std::vector<uint8_t> rows(stride * side);
-  for (int32_t y = 0; y < side; ++y) {
-    for (int32_t x = 0; x < side; ++x) {
+// A JPEG of four flat quadrants (red, green / blue, white), so that every
+// turn and mirror shows and the colours survive the compression within a few
+// levels (quadrants of 16 × 16 pixels or more).
+inline std::string QuadrantJpeg(int32_t width = 32, int32_t height = 32) {
+  const size_t stride = (size_t(width) * 3 + 3) & ~size_t{3};
+  std::vector<uint8_t> rows(stride * size_t(height));
+  const uint8_t bgr[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}};
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
       uint8_t* p = rows.data() + y * stride + x * 3;  // B, G, R
-      const int quadrant = (y >= 16) * 2 + (x >= 16);
-      const uint8_t bgr[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {255, 255, 255}};
+      const int quadrant = (y >= height / 2) * 2 + (x >= width / 2);
       p[0] = bgr[quadrant][0], p[1] = bgr[quadrant][1], p[2] = bgr[quadrant][2];
     }
   }
   std::vector<uint8_t> out;
-  codecs::EncodeJpeg(side, side, {rows.data(), ptrdiff_t(stride)}, out);
+  codecs::EncodeJpeg(width, height, {rows.data(), ptrdiff_t(stride)}, out);
   return std::string(out.begin(), out.end());
 }
 

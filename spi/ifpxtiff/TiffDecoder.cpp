@@ -84,6 +84,10 @@ void PlaceBand(const std::vector<uint32_t>& band, uint32_t firstRow, uint32_t ro
     const uint32_t* in = band.data() + static_cast<size_t>(k) * shape.width;
     for (uint32_t x = 0; x < shape.width; ++x, out += step) {
       const uint32_t abgr = in[x], alpha = TIFFGetA(abgr);
+      if (alpha == 255) {  // nearly every pixel of nearly every file
+        out[0] = uint8_t(TIFFGetB(abgr)), out[1] = uint8_t(TIFFGetG(abgr)), out[2] = uint8_t(TIFFGetR(abgr));
+        continue;
+      }
       out[0] = OverBackground(TIFFGetB(abgr), alpha);
       out[1] = OverBackground(TIFFGetG(abgr), alpha);
       out[2] = OverBackground(TIFFGetR(abgr), alpha);

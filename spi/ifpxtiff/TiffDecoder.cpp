@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Orientation.h"
+#include "spi/ifpxtiff/TiffAnyDepth.h"
 #include "spi/ifpxtiff/TiffFile.h"
 
 namespace spi {
@@ -96,15 +97,17 @@ void PlaceBand(const std::vector<uint32_t>& band, uint32_t firstRow, uint32_t ro
 }
 
 SpiResult ReadPixels(TIFF* tiff, const StoredShape& shape, bool upright, const Progress& progress, Dib& dib) {
+  const int value = upright ? orientation::Normalised(shape.orientation) : 1;
+  const bool swap = orientation::SwapsSides(value);
   RgbaImage image(tiff);
-  if (!image.Ready()) return kSpiUnknownFormat;  // a kind of TIFF libtiff cannot turn into RGBA
+  const bool anyDepth = !image.Ready() && IsAnyDepthGreyOrRgb(tiff);
+  if (!image.Ready() && !anyDepth) return kSpiUnknownFormat;  // a kind of TIFF we cannot turn into colours
+  AllocateDib(dib, int32_t(swap ? shape.height : shape.width), int32_t(swap ? shape.width : shape.height));
+  if (anyDepth) return ReadAnyDepth(tiff, value, progress, dib);
   TIFFRGBAImage& rgba = image.Get();
   // Asking for the stored orientation makes libtiff flip nothing: the rows
   // come as stored and are turned here, all eight ways alike.
   rgba.req_orientation = rgba.orientation;
-  const int value = upright ? orientation::Normalised(shape.orientation) : 1;
-  const bool swap = orientation::SwapsSides(value);
-  AllocateDib(dib, int32_t(swap ? shape.height : shape.width), int32_t(swap ? shape.width : shape.height));
   const uint32_t bandRows = BandRows(tiff, shape.height);
   std::vector<uint32_t> band(static_cast<size_t>(bandRows) * shape.width);
   for (uint32_t row = 0; row < shape.height; row += bandRows) {

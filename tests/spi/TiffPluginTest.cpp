@@ -18,9 +18,6 @@ using testing_support::WriteFileBytes;
 
 namespace {
 
-using GetPictureFunction = int(__stdcall*)(const char*, long, unsigned, HLOCAL*, HLOCAL*, spi::SpiProgressCallback,
-                                           long);
-
 class TiffPluginTest : public PluginHostTest {
  protected:
   void SetUp() override {
@@ -101,23 +98,13 @@ TEST_F(TiffPluginTest, FailuresAnswerTheirCodesAndHandOutNoHandles) {
   const std::string tiff = EncodeTiff(Gradient(60, 60), {1, false, false, COMPRESSION_LZW, 60});
   std::string shortStrip = tiff;
   PatchTag(shortStrip, TIFFTAG_STRIPBYTECOUNTS, 60 * 60 * 3 + 5000);
-  const struct {
-    const char* what;
-    std::string path;
-    int result;
-  } cases[] = {
-      {"not a TIFF", Write("b.tif", "BM not ours"), 2},
-      {"cut short", Write("c.tif", tiff.substr(0, tiff.size() / 2)), 3},
-      {"a strip beyond the end", Write("d.tif", shortStrip), 3},
-      {"missing", dir_ / "none.tif", 6},
-  };
-  const auto getPicture = Export<GetPictureFunction>(row_, "GetPicture");
-  for (const auto& c : cases) {
-    HLOCAL info = reinterpret_cast<HLOCAL>(1), bits = reinterpret_cast<HLOCAL>(1);
-    EXPECT_EQ(getPicture(c.path.c_str(), 0, spi::kSourceFile, &info, &bits, nullptr, 0), c.result) << c.what;
-    EXPECT_EQ(info, nullptr) << c.what;
-    EXPECT_EQ(bits, nullptr) << c.what;
-  }
+  ExpectRefusedWithoutHandles(row_, {
+                                        {"stopped by the host", Write("a.tif", tiff), 1, StopAtOnce},
+                                        {"not a TIFF", Write("b.tif", "BM not ours"), 2},
+                                        {"cut short", Write("c.tif", tiff.substr(0, tiff.size() / 2)), 3},
+                                        {"a strip beyond the end", Write("d.tif", shortStrip), 3},
+                                        {"missing", dir_ / "none.tif", 6},
+                                    });
 }
 
 }  // namespace

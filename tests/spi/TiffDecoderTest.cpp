@@ -130,4 +130,27 @@ TEST(TiffDecoderTest, SignaturesOfBothByteOrdersAndBigTiffAreRecognised) {
   for (const auto& c : cases) EXPECT_EQ(IsTiff(Bytes(c.head)), c.tiff) << c.head;
 }
 
+TEST(TiffDecoderTest, LibtiffsWarningsAndErrorsNeverReachStderr) {
+  std::string unknownTag = EncodeTiff(Gradient(20, 20), {1, false, false, COMPRESSION_LZW, 20});
+  // Tag 284 (planar configuration) becomes a private tag libtiff warns about.
+  const size_t directory = uint8_t(unknownTag[4]) | uint8_t(unknownTag[5]) << 8 | uint8_t(unknownTag[6]) << 16;
+  const size_t count = uint8_t(unknownTag[directory]);
+  bool patched = false;
+  for (size_t i = 0; i < count && !patched; ++i) {
+    const size_t entry = directory + 2 + i * 12;
+    if (uint8_t(unknownTag[entry]) == (284 & 0xFF) && uint8_t(unknownTag[entry + 1]) == 284 >> 8) {
+      unknownTag[entry] = char(0xE8), unknownTag[entry + 1] = char(0xFD);  // 65000
+      patched = true;
+    }
+  }
+  ASSERT_TRUE(patched);
+  testing::internal::CaptureStderr();
+  const Dib shown = DecodeTiffFile(unknownTag);
+  Dib refused;
+  const SpiResult cut = DecodeTiff(Bytes(unknownTag.substr(0, unknownTag.size() / 2)), true, {}, refused);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(LargestDifference(shown, Gradient(20, 20)), 0);
+  EXPECT_EQ(cut, kSpiBrokenData);
+}
+
 }  // namespace

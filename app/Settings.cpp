@@ -41,6 +41,9 @@ void TViewerForm::ReadSettings() {
   CenterMenu->SetChecked(ini.ReadBool("Others", "Center", false));
   const std::string defaultPluginDir = AppDir + "\\" + "susie" + "\\";
   PluginDir = NormalisePluginDir(ini.ReadString("Susie", "PlugIn", defaultPluginDir), defaultPluginDir);
+  // Read before the plug-ins load: each is told it as it loads. Never written
+  // back, so a settings file stays as the program has always written it.
+  AutoRotateEnabled = ini.ReadBool("Others", "AutoRotate", true);
   LoadPlugins(PluginDir);
   DebugEnabled = ini.ReadBool("Debug", "Enable", false);
   GarbagePromptEnabled = ini.ReadBool("Others", "GarbagePrompt", true);

@@ -96,6 +96,14 @@ void LogFormats(InfoReader& reader) {
   LogLine(line);
 }
 
+// Our own plug-ins turn photos upright unless told otherwise through this
+// export of theirs; other plug-ins lack it and are left as they are.
+void TellAutoRotate(int row) {
+  if (const FARPROC setAutoRotate = FindExport(row, "SetAutoRotate")) {
+    CallGuardedWith(setAutoRotate, AutoRotateEnabled ? 1 : 0);
+  }
+}
+
 // Plug-in operations in progress, nested through plug-ins' own message loops.
 int callDepth = 0;
 
@@ -167,6 +175,7 @@ void LoadPlugin(const std::string& path) {
   // rather than inheriting the flag of the plug-in that used the row before.
   row.isArchive = false;
   ++PluginCount;
+  TellAutoRotate(PluginCount - 1);
 }
 
 void UnloadPlugins() { RequestChange(TableChange::Unload); }

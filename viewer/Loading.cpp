@@ -61,7 +61,7 @@ void TViewerForm::LoadPicture(const std::string& path) {
   const DrawingScope drawing(*this);
   bool decoded = false;
   try {
-    decoded = DecodeNativePicture(path, SourceBitmap);
+    decoded = DecodeNativePicture(path, SourceBitmap, AutoRotateEnabled);
     if (decoded) SetViewerCaption(sjis::FileNamePart(path));
   } catch (const std::exception&) {
     decoded = false;  // a picture too large for memory: the plug-ins may still manage

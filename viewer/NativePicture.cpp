@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "codecs/BmpReader.h"
+#include "codecs/ExifOrientation.h"
 #include "codecs/JpegReader.h"
+#include "codecs/Upright.h"
+#include "core/Orientation.h"
 #include "core/SjisText.h"
 #include "plugins/WholeFile.h"
 #include "win32/Win32Error.h"
@@ -44,14 +47,17 @@ codecs::RowTarget RowsOf(ui::Bitmap& picture) {
   return {picture.ScanLine(0), -static_cast<ptrdiff_t>(picture.Stride())};
 }
 
-bool DecodeJpegBytes(std::span<const uint8_t> file, ui::Bitmap& picture) {
+bool DecodeJpegBytes(std::span<const uint8_t> file, ui::Bitmap& picture, bool upright) {
   codecs::JpegReader reader(file);
   if (!reader.ReadHeader()) return false;
+  const int turn = upright ? codecs::ExifOrientation(file) : 1;
+  const bool swap = orientation::SwapsSides(turn);
   // The old picture goes before the new one is made, so that two large
   // pictures never share the address space.
   picture = ui::Bitmap();
-  picture.Reset(reader.Width(), reader.Height(), ui::PixelFormat::Bits24);
-  if (reader.Decode(RowsOf(picture))) return true;
+  picture.Reset(swap ? reader.Height() : reader.Width(), swap ? reader.Width() : reader.Height(),
+                ui::PixelFormat::Bits24);
+  if (codecs::DecodeJpegUpright(reader, turn, RowsOf(picture))) return true;
   picture = ui::Bitmap();
   return false;
 }
@@ -74,7 +80,7 @@ bool DecodeBmpBytes(std::span<const uint8_t> file, ui::Bitmap& picture) {
   return false;
 }
 
-bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture) {
+bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture, bool upright) {
   const NativeKind kind = KindOf(path);
   if (kind == NativeKind::None) return false;
   FileBytes bytes;
@@ -83,5 +89,6 @@ bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture) {
   } catch (const win32::Win32Error&) {
     return false;  // missing, locked or unreadable: the plug-ins may still open it
   }
-  return kind == NativeKind::Bmp ? DecodeBmpBytes(BytesOf(bytes), picture) : DecodeJpegBytes(BytesOf(bytes), picture);
+  return kind == NativeKind::Bmp ? DecodeBmpBytes(BytesOf(bytes), picture)
+                                 : DecodeJpegBytes(BytesOf(bytes), picture, upright);
 }

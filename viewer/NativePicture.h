@@ -12,11 +12,12 @@
 // ("bmp", "jpg", "jpeg", without regard to letter case).
 bool HasNativeReader(const std::string& path);
 
-// Decodes the file at `path` into `picture`. False, with `picture` untouched,
-// when the extension names no native reader or the file cannot be opened;
-// false, with `picture` emptied, when the file turns out to be damaged. Throws
-// what allocating the picture throws.
-bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture);
+// Decodes the file at `path` into `picture`, a JPEG turned `upright` as its
+// EXIF orientation says when asked. False, with `picture` untouched, when the
+// extension names no native reader or the file cannot be opened; false, with
+// `picture` emptied, when the file turns out to be damaged. Throws what
+// allocating the picture throws.
+bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture, bool upright);
 
 // The same for the bytes of a BMP file in memory.
 bool DecodeBmpBytes(std::span<const uint8_t> file, ui::Bitmap& picture);

@@ -10,6 +10,7 @@ std::string AppDir;
 std::string PluginDir;
 bool DebugEnabled = false;
 bool GarbagePromptEnabled = true;
+bool AutoRotateEnabled = true;
 
 namespace {
 

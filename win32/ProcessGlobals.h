@@ -13,6 +13,9 @@ extern std::string PluginDir;
 extern bool DebugEnabled;
 // Whether sending a file to the recycle bin asks first.
 extern bool GarbagePromptEnabled;
+// Whether photos are shown upright as their orientation tag says (the JPEG
+// decoder, and plug-ins that export SetAutoRotate), or as their pixels are stored.
+extern bool AutoRotateEnabled;
 
 // The folder of the running executable, or the folder a test has put in its place.
 std::string ProgramFolder();

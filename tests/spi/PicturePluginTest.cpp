@@ -112,37 +112,14 @@ TEST_F(PicturePluginTest, DecodesFromMemoryAndFromAnOffsetInAFile) {
   ::LocalFree(bits);
 }
 
-int __stdcall StopAtOnce(int, int, long userValue) {
-  ++*reinterpret_cast<int*>(userValue);
-  return 1;
-}
-
 TEST_F(PicturePluginTest, FailuresAnswerTheirCodesAndHandOutNoHandles) {
   const std::string png = PngSuiteFile("basn6a08.png");
-  struct Case {
-    const char* what;
-    std::string path;
-    spi::SpiProgressCallback progress;
-    int result;
-  };
-  const Case cases[] = {
-      {"stopped by the host", Write("a.png", png), StopAtOnce, 1},
-      {"not a picture", Write("b.png", "BM not ours"), nullptr, 2},
-      {"truncated", Write("c.png", png.substr(0, png.size() / 2)), nullptr, 3},
-      {"missing", dir_ / "none.png", nullptr, 6},
-  };
-  const auto getPicture = Export<GetPictureFunction>("GetPicture");
-  for (const Case& c : cases) {
-    HLOCAL info = reinterpret_cast<HLOCAL>(1), bits = reinterpret_cast<HLOCAL>(1);
-    int calls = 0;
-    EXPECT_EQ(getPicture(c.path.c_str(), 0, spi::kSourceFile, &info, &bits, c.progress,
-                         reinterpret_cast<long>(&calls)),
-              c.result)
-        << c.what;
-    EXPECT_EQ(info, nullptr) << c.what;
-    EXPECT_EQ(bits, nullptr) << c.what;
-    EXPECT_EQ(calls, c.progress ? 1 : 0);
-  }
+  ExpectRefusedWithoutHandles(row_, {
+                                        {"stopped by the host", Write("a.png", png), 1, StopAtOnce},
+                                        {"not a picture", Write("b.png", "BM not ours"), 2},
+                                        {"truncated", Write("c.png", png.substr(0, png.size() / 2)), 3},
+                                        {"missing", dir_ / "none.png", 6},
+                                    });
 }
 
 TEST_F(PicturePluginTest, IsSupportedTakesAHandleTheFirstBytesOrThePathWhenTheHandleIsInvalid) {

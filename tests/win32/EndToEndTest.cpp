@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "../native/ExifFixture.h"
 #include "ArchiveFixtures.h"
 #include "PictureFixtures.h"
 #include "TestSupport.h"
 #include "UserInput.h"
+#include "TiffFixtures.h"
 
 using namespace testing_support;
 
@@ -233,7 +235,7 @@ class WithOwnPlugins : public ::testing::Test {
  protected:
   void SetUp() override {
     ::CreateDirectoryA((pixolet_.program / "susie").c_str(), nullptr);
-    for (const char* name : {"ifpixolet.spi", "axpixolet.spi"}) {
+    for (const char* name : {"ifpixolet.spi", "axpixolet.spi", "ifpxtiff.spi"}) {
       const std::string built = HostPath(std::string(OWN_PLUGINS_DIR) + "/" + name);
       ASSERT_TRUE(::CopyFileA(built.c_str(), (pixolet_.program / ("susie\\" + std::string(name))).c_str(), FALSE));
     }
@@ -288,6 +290,42 @@ TEST_F(WithOwnPlugins, ArchivesAreExpandedIntoTheListWithTheirJapaneseNames) {
     ::GetClientRect(viewer, &client);
     EXPECT_EQ(client.right, 160);
     EXPECT_EQ(pixolet_.Close(), 0);
+  }
+}
+
+// A scan stored turned a quarter (TIFF orientation 6) and a photo taken in
+// portrait (EXIF orientation 8), shown upright; and as stored when the
+// settings file says AutoRotate=0.
+TEST_F(WithOwnPlugins, PhotosAreShownUprightUnlessTheSettingsSayOtherwise) {
+  WriteFileBytes(pictures_ / "scan.tif",
+                 spi_testing::EncodeTiff(spi_testing::Gradient(180, 300), {6, false, false, 5 /* LZW */, 16}));
+  WriteFileBytes(pictures_ / "photo.jpg", codec_test::WithExif(codec_test::QuadrantJpeg(256, 160), 8));
+  struct Run {
+    const char* settings;
+    int tifWidth, tifHeight, jpgWidth, jpgHeight;
+  };
+  for (const Run& run : {Run{"", 180, 300, 160, 256}, Run{"[Others]\r\nAutoRotate=0\r\n", 300, 180, 256, 160}}) {
+    SCOPED_TRACE(run.settings);
+    Pixolet pixolet;
+    ::CreateDirectoryA((pixolet.program / "susie").c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileA((pixolet_.program / "susie\\ifpxtiff.spi").c_str(),
+                            (pixolet.program / "susie\\ifpxtiff.spi").c_str(), FALSE));
+    WriteFileBytes(pixolet.program / "pixostd.ini", run.settings);
+    HWND viewer = pixolet.Start("scan.tif photo.jpg", pictures_.Path());
+    ASSERT_NE(viewer, nullptr);
+    RECT client{};
+    ::GetClientRect(viewer, &client);
+    EXPECT_EQ(WindowText(viewer), "Pixolet [scan.tif : 1/2]");
+    EXPECT_EQ(client.right, run.tifWidth);
+    EXPECT_EQ(client.bottom, run.tifHeight);
+    ::SendMessageA(viewer, WM_KEYDOWN, VK_RIGHT, 0);
+    ::GetClientRect(viewer, &client);
+    EXPECT_EQ(WindowText(viewer), "Pixolet [photo.jpg : 2/2]");
+    EXPECT_EQ(client.right, run.jpgWidth);
+    EXPECT_EQ(client.bottom, run.jpgHeight);
+    // The setting is read, never written: the file stays as the user left it.
+    EXPECT_EQ(pixolet.Close(), 0);
+    EXPECT_EQ(ReadFileBytes(pixolet.program / "pixostd.ini").find("AutoRotate=1"), std::string::npos);
   }
 }
 

@@ -15,6 +15,8 @@ version=$RELEASE_VERSION
 folder="pixolet-$version"
 expected="$folder/LICENSE.txt $folder/THIRD-PARTY-NOTICES.txt $folder/pixolet.exe $folder/readme.txt $folder/susie/axpixolet.spi $folder/susie/ifpixolet.spi "
 listed=$(zipinfo -1 "$RELEASE_ZIP" | tr '\n' ' ')
+dates=$(zipinfo -T "$RELEASE_ZIP" | awk '/^-/ { print $7 }' | sort -u | tr '\n' ' ')
+check "every entry carries the release date ($dates)" test "$dates" = "$(date -d "$RELEASE_DATE" +%Y%m%d).000000 "
 check "the zip holds exactly the program, our plug-ins, readme, licence and notices ($listed)" \
   test "$listed" = "$expected"
 
@@ -26,7 +28,7 @@ lines=$(wc -l <"$readme")
 crlf_lines=$(grep -c $'\r$' "$readme")
 check "every line of the readme ends in CRLF ($crlf_lines of $lines)" test "$lines" -gt 100 -a "$crlf_lines" = "$lines"
 check "the readme is its source with the version filled in" \
-  diff <(tr -d '\r' <"$decoded") <(sed "s/@VERSION@/$version/g" "$source_root/package/readme-ja.txt")
+  diff <(tr -d '\r' <"$decoded") <(sed "s/@VERSION@/$version/g; s/@DATE@/$RELEASE_DATE/g" "$source_root/package/readme-ja.txt")
 check "the readme gives the version" grep -q "バージョン $version" "$decoded"
 check "the readme names the licence" grep -q "MIT ライセンス" "$decoded"
 for name in pixostd.ini Img temp susie ifpixolet.spi axpixolet.spi LICENSE.txt THIRD-PARTY-NOTICES.txt; do

@@ -12,8 +12,6 @@ clone="$work/another/checkout"
 mkdir -p "$clone"
 (cd "$source_root" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$clone") \
   || { echo "FAILED: copying the sources"; exit 1; }
-# The copy is no git checkout: it gets the commit's time the way the first build did.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$source_root" log -1 --format=%ct)}
 build="$clone/build"
 if ! cmake -S "$clone" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$clone/scripts/mingw-i686.cmake" \
        -DCMAKE_BUILD_TYPE=Release -DPIXOLET_DEPS="$deps" >"$work/build.log" 2>&1 \

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "PixoletVersion.h"
 #include "core/SjisText.h"
 #include "spi/axpixolet/ArchiveCache.h"
 #include "spi/axpixolet/ArchiveDetect.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr std::array<const char*, 16> kInfoTexts = {
     "00AM",
-    "axpixolet: ZIP, 7z, RAR, LHA, tar, CAB, ISO 9660 (libarchive)",
+    "axpixolet " PIXOLET_VERSION ": ZIP, 7z, RAR, LHA, tar, CAB, ISO 9660 (libarchive)",
     "*.zip;*.cbz", "ZIP",
     "*.7z;*.cb7", "7-Zip",
     "*.rar;*.cbr", "RAR",

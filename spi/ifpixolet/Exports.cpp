@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "PixoletVersion.h"
 #include "spi/common/PictureExports.h"
 #include "spi/ifpixolet/PictureDecoder.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr std::array<const char*, 8> kInfoTexts = {
     "00IN",
-    "ifpixolet: PNG, GIF, WebP (libpng, giflib, libwebp)",
+    "ifpixolet " PIXOLET_VERSION ": PNG, GIF, WebP (libpng, giflib, libwebp)",
     "*.png", "PNG",
     "*.gif", "GIF",
     "*.webp", "WebP",

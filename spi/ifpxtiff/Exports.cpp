@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 
+#include "PixoletVersion.h"
 #include "spi/common/PictureExports.h"
 #include "spi/ifpxtiff/TiffDecoder.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr std::array<const char*, 4> kInfoTexts = {
     "00IN",
-    "ifpxtiff: TIFF (libtiff)",
+    "ifpxtiff " PIXOLET_VERSION ": TIFF (libtiff)",
     "*.tif;*.tiff", "TIFF",
 };
 

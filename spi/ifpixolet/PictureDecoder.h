@@ -4,6 +4,7 @@
 #include <span>
 
 #include "spi/common/Dib.h"
+#include "spi/common/PictureCodec.h"
 #include "spi/common/Progress.h"
 #include "spi/common/SpiResult.h"
 
@@ -16,12 +17,6 @@ constexpr size_t kSignatureBytes = 16;
 
 // The format that a file's first bytes announce.
 PictureFormat DetectPicture(std::span<const uint8_t> head);
-
-struct PictureHeader {
-  int32_t width = 0;
-  int32_t height = 0;
-  int16_t bitDepth = 0;  // bits per pixel of the stored picture
-};
 
 // Reads sides and depth without decoding the pixels.
 SpiResult ReadPictureHeader(std::span<const uint8_t> file, PictureHeader& header);

@@ -1,26 +1,16 @@
-// The picture plug-in's Susie exports: PNG, GIF and WebP.
+// The Susie exports of every picture plug-in, over the plug-in's own kPictureCodec.
 #include <windows.h>
-
-#include <array>
 
 #include "spi/common/Guarded.h"
 #include "spi/common/InfoText.h"
 #include "spi/common/LocalDib.h"
+#include "spi/common/PictureCodec.h"
 #include "spi/common/SourceBytes.h"
 #include "spi/common/SpiTypes.h"
-#include "spi/ifpixolet/PictureDecoder.h"
 
 using namespace spi;
 
 namespace {
-
-constexpr std::array<const char*, 8> kInfoTexts = {
-    "00IN",
-    "ifpixolet: PNG, GIF, WebP (libpng, giflib, libwebp)",
-    "*.png", "PNG",
-    "*.gif", "GIF",
-    "*.webp", "WebP",
-};
 
 int Decode(const char* source, long length, unsigned flag, HLOCAL* info, HLOCAL* bits,
            SpiProgressCallback callback, long userValue) {
@@ -29,7 +19,7 @@ int Decode(const char* source, long length, unsigned flag, HLOCAL* info, HLOCAL*
   SourceBytes input;
   if (const SpiResult result = input.Take(source, length, flag); result != kSpiOk) return result;
   Dib dib;
-  if (const SpiResult result = DecodePicture(input.Bytes(), FromCallback(callback, userValue), dib);
+  if (const SpiResult result = kPictureCodec.decode(input.Bytes(), FromCallback(callback, userValue), dib);
       result != kSpiOk) {
     return result;
   }
@@ -41,12 +31,12 @@ int Decode(const char* source, long length, unsigned flag, HLOCAL* info, HLOCAL*
 extern "C" {
 
 int __stdcall GetPluginInfo(int infoNumber, char* buffer, int size) {
-  return Guarded([&] { return CopyInfoText(kInfoTexts, infoNumber, buffer, size); });
+  return Guarded([&] { return CopyInfoText(kPictureCodec.infoTexts, infoNumber, buffer, size); });
 }
 
 // The file's content decides, not its name.
 int __stdcall IsSupported(const char* path, DWORD_PTR fileOrHead) {
-  return Guarded([&] { return DetectPicture(SupportedHead(path, fileOrHead)) != PictureFormat::kUnknown ? 1 : 0; });
+  return Guarded([&] { return kPictureCodec.supports(SupportedHead(path, fileOrHead)) ? 1 : 0; });
 }
 
 int __stdcall GetPictureInfo(const char* source, long length, unsigned flag, PictureInfo* info) {
@@ -55,7 +45,7 @@ int __stdcall GetPictureInfo(const char* source, long length, unsigned flag, Pic
     SourceBytes input;
     if (const SpiResult result = input.Take(source, length, flag); result != kSpiOk) return result;
     PictureHeader header;
-    if (const SpiResult result = ReadPictureHeader(input.Bytes(), header); result != kSpiOk) return result;
+    if (const SpiResult result = kPictureCodec.readHeader(input.Bytes(), header); result != kSpiOk) return result;
     *info = PictureInfo{0, 0, header.width, header.height, 0, 0, header.bitDepth, nullptr};
     return kSpiOk;
   });
@@ -66,7 +56,7 @@ int __stdcall GetPicture(const char* source, long length, unsigned flag, HLOCAL*
   return Guarded([&] { return Decode(source, length, flag, info, bits, callback, userValue); });
 }
 
-// Our decoders are fast enough that a preview is the whole picture.
+// A preview is the whole picture: our decoders have no cheaper way to a small one.
 int __stdcall GetPreview(const char* source, long length, unsigned flag, HLOCAL* info, HLOCAL* bits,
                          SpiProgressCallback callback, long userValue) {
   return Guarded([&] { return Decode(source, length, flag, info, bits, callback, userValue); });

@@ -1,0 +1,154 @@
+// ifheif.spi as a host sees it: loaded from its folder by our plug-in host,
+// asked and decoded through the host, and called directly for the parts of
+// the interface that the host does not use.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "OwnPlugins.h"
+#include "PhotoFixtures.h"
+#include "PictureFixtures.h"
+#include "PluginTestSupport.h"
+#include "plugins/SpiFunc.h"
+#include "spi/common/SpiTypes.h"
+#include "ui/Bitmap.h"
+
+using namespace plugin_testing;
+using namespace spi_testing;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+using GetPictureFunction = int(__stdcall*)(const char*, long, unsigned, HLOCAL*, HLOCAL*, spi::SpiProgressCallback,
+                                           long);
+using GetPictureInfoFunction = int(__stdcall*)(const char*, long, unsigned, spi::PictureInfo*);
+
+// Threads of this process now.
+int ThreadCount() {
+  const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  int count = 0;
+  for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == ::GetCurrentProcessId()) ++count;
+  }
+  ::CloseHandle(snapshot);
+  return count;
+}
+
+class HeifPluginTest : public PluginHostTest {
+ protected:
+  void SetUp() override {
+    PluginHostTest::SetUp();
+    LoadPlugins(SusieFolder());
+    row_ = RowOf("ifheif.spi");
+    ASSERT_GE(row_, 0);
+    ClearLog();
+    LogPluginInfo(row_);
+    bitmap_.SetPixelFormat(ui::PixelFormat::Bits24);
+  }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    WriteFileBytes(dir_ / name, bytes);
+    return dir_ / name;
+  }
+
+  int row_ = -1;
+  TempDir dir_;
+  ui::Bitmap bitmap_;
+};
+
+TEST_F(HeifPluginTest, TheHostTakesItForAPicturePluginOfHeicAndAvif) {
+  EXPECT_FALSE(PluginTable[row_].isArchive);
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[1], "APIバージョン : 00IN");
+  EXPECT_EQ(log[3], "ファイル形式  : *.heic;*.heif;*.hif: HEIF/HEIC; *.avif;*.avifs: AVIF; ");
+}
+
+// The cross-built libheif, libde265 and dav1d give the pixels of the
+// reference decoders as the native ones do; no thread is left behind.
+TEST_F(HeifPluginTest, PicturesAreShownByTheHostAsTheReferenceDecodersShowThem) {
+  struct Case {
+    const char* file;
+    const char* reference;
+  };
+  for (const Case& c : {Case{"heic-alpha.heic", "heic-alpha.png"}, Case{"heic-10bit.heic", "heic-10bit.png"},
+                        Case{"avif-grid.avif", "avif-grid.png"}, Case{"avif-turned.avif", "avif-turned.png"},
+                        Case{"avif-mif1.avif", "avif-420.png"}}) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write("picture.dat", PhotoFile(c.file));  // no telling extension
+    bool isArchive = true;
+    ASSERT_EQ(PluginIsSupported(row_, path, isArchive), 1);
+    const int threads = ThreadCount();
+    ASSERT_EQ(PluginGetPicture(row_, path, bitmap_), 0);
+    EXPECT_EQ(ThreadCount(), threads);
+    const spi::Dib reference = PhotoReference(c.reference);
+    ASSERT_EQ(bitmap_.Width(), reference.width);
+    ASSERT_EQ(bitmap_.Height(), reference.height);
+    int largest = 0;
+    for (int y = 0; y < reference.height; ++y) {
+      for (int x = 0; x < reference.width; ++x) {
+        const auto bgr = PixelAt(reference, x, y);
+        const COLORREF shown = ::GetPixel(bitmap_.Dc(), x, y);
+        largest = std::max({largest, std::abs(GetRValue(shown) - bgr[2]), std::abs(GetGValue(shown) - bgr[1]),
+                            std::abs(GetBValue(shown) - bgr[0])});
+      }
+    }
+    EXPECT_LE(largest, std::string(c.file) == "heic-10bit.heic" ? 1 : 0);
+  }
+  bool isArchive = false;
+  EXPECT_EQ(PluginIsSupported(row_, Write("text.heic", "not a picture"), isArchive), 0);
+}
+
+int __stdcall StopAtOnce(int, int, long userValue) {
+  ++*reinterpret_cast<int*>(userValue);
+  return 1;
+}
+
+TEST_F(HeifPluginTest, MemoryOffsetsAndFailuresAnswerAsEveryPicturePluginOfOurs) {
+  const std::string avif = PhotoFile("avif-420.avif");
+  const auto getPicture = Export<GetPictureFunction>(row_, "GetPicture");
+  HLOCAL info = nullptr, bits = nullptr;
+  ASSERT_EQ(getPicture(avif.data(), static_cast<long>(avif.size()), spi::kSourceMemory, &info, &bits, nullptr, 0), 0);
+  EXPECT_EQ(::LocalSize(bits), (spi::Dib{96, 64, {}}.Stride() * 64));
+  ::LocalFree(info);
+  ::LocalFree(bits);
+  const std::string packed = Write("packed.bin", std::string(100, 'x') + avif);
+  ASSERT_EQ(getPicture(packed.c_str(), 100, spi::kSourceFile, &info, &bits, nullptr, 0), 0);
+  ::LocalFree(info);
+  ::LocalFree(bits);
+
+  struct Case {
+    const char* what;
+    std::string path;
+    spi::SpiProgressCallback progress;
+    int result;
+  };
+  const Case cases[] = {
+      {"stopped by the host", Write("a.avif", avif), StopAtOnce, 1},
+      {"not a picture", Write("b.avif", "BM not ours"), nullptr, 2},
+      {"truncated", Write("c.avif", avif.substr(0, avif.size() / 2)), nullptr, 3},
+      {"missing", dir_ / "none.avif", nullptr, 6},
+  };
+  for (const Case& c : cases) {
+    info = reinterpret_cast<HLOCAL>(1), bits = reinterpret_cast<HLOCAL>(1);
+    int calls = 0;
+    EXPECT_EQ(getPicture(c.path.c_str(), 0, spi::kSourceFile, &info, &bits, c.progress, reinterpret_cast<long>(&calls)),
+              c.result)
+        << c.what;
+    EXPECT_EQ(info, nullptr) << c.what;
+    EXPECT_EQ(bits, nullptr) << c.what;
+  }
+
+  const auto getPictureInfo = Export<GetPictureInfoFunction>(row_, "GetPictureInfo");
+  spi::PictureInfo picture{};
+  ASSERT_EQ(getPictureInfo(Write("t.avif", PhotoFile("avif-turned.avif")).c_str(), 0, spi::kSourceFile, &picture), 0);
+  EXPECT_EQ(picture.width, 64);  // turned a quarter: the stored 96 x 64 stands upright
+  EXPECT_EQ(picture.height, 96);
+  EXPECT_EQ(picture.colorDepth, 24);
+}
+
+}  // namespace

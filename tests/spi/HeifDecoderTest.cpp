@@ -113,38 +113,15 @@ TEST(HeifDetection, BrandsOfHeifAndAvifPicturesAndSequencesAreOurs) {
   for (const Head& head : heads) EXPECT_EQ(IsHeif(Bytes(head.bytes)), head.ours) << head.bytes.substr(8, 4);
 }
 
-// A cut file is refused, or shows the whole picture when only what follows
-// it was cut (an animation's later frames); damaged bytes never make the
-// decoder read outside the file (ASan watches natively).
 TEST(HeifDecoding, TruncatedAndDamagedFilesAreRefusedCleanly) {
   for (const char* name : {"heic-alpha.heic", "avif-grid.avif", "avif-animation.avif"}) {
     SCOPED_TRACE(name);
-    const std::string file = PhotoFile(name);
-    Dib whole;
-    ASSERT_EQ(DecodeHeif(Bytes(file), {}, whole), kSpiOk);
-    for (size_t length = 0; length < file.size(); length += 1 + length / 3) {
-      Dib dib;
-      const SpiResult result = DecodeHeif(Bytes(file.substr(0, length)), {}, dib);
-      if (result == kSpiOk) {
-        EXPECT_EQ(MaxDifference(dib, whole), 0) << length;
-      } else {
-        EXPECT_TRUE(result == kSpiBrokenData || result == kSpiUnknownFormat) << length << ": " << result;
-      }
-    }
-    for (size_t at = 0; at < file.size(); at += 23) {
-      std::string damaged = file;
-      damaged[at] = static_cast<char>(damaged[at] ^ 0x5a);
-      Dib dib;
-      const SpiResult result = DecodeHeif(Bytes(damaged), {}, dib);
-      if (result == kSpiOk) {
-        EXPECT_TRUE(FitsLimits(dib.width, dib.height)) << at;
-      }
-    }
+    ExpectCutsAndDamageRefused(PhotoFile(name), [](std::span<const uint8_t> file, Dib& dib) {
+      return DecodeHeif(file, {}, dib);
+    });
   }
 }
 
-// The sides are in the "ispe" property: a picture that claims more than we
-// hold is refused before anything is decoded.
 TEST(HeifDecoding, PicturesBeyondTheLimitsAreRefusedAsTooLarge) {
   const std::string file = PhotoFile("heic-420.heic");
   const size_t ispe = file.find("ispe");

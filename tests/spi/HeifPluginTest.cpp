@@ -7,18 +7,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "OwnPlugins.h"
+#include "OwnPictureTest.h"
 #include "PhotoFixtures.h"
 #include "PictureFixtures.h"
-#include "PluginTestSupport.h"
-#include "plugins/SpiFunc.h"
 #include "spi/common/SpiTypes.h"
-#include "ui/Bitmap.h"
 
 using namespace plugin_testing;
 using namespace spi_testing;
-using testing_support::TempDir;
-using testing_support::WriteFileBytes;
 
 namespace {
 
@@ -39,25 +34,9 @@ int ThreadCount() {
   return count;
 }
 
-class HeifPluginTest : public PluginHostTest {
+class HeifPluginTest : public OwnPictureTest {
  protected:
-  void SetUp() override {
-    PluginHostTest::SetUp();
-    LoadPlugins(SusieFolder());
-    row_ = RowOf("ifheif.spi");
-    ASSERT_GE(row_, 0);
-    ClearLog();
-    LogPluginInfo(row_);
-    bitmap_.SetPixelFormat(ui::PixelFormat::Bits24);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    WriteFileBytes(dir_ / name, bytes);
-    return dir_ / name;
-  }
-
-  int row_ = -1;
-  TempDir dir_;
-  ui::Bitmap bitmap_;
+  HeifPluginTest() : OwnPictureTest("ifheif.spi") {}
 };
 
 TEST_F(HeifPluginTest, TheHostTakesItForAPicturePluginOfHeicAndAvif) {
@@ -110,7 +89,7 @@ int __stdcall StopAtOnce(int, int, long userValue) {
 
 TEST_F(HeifPluginTest, MemoryOffsetsAndFailuresAnswerAsEveryPicturePluginOfOurs) {
   const std::string avif = PhotoFile("avif-420.avif");
-  const auto getPicture = Export<GetPictureFunction>(row_, "GetPicture");
+  const auto getPicture = Export<GetPictureFunction>("GetPicture");
   HLOCAL info = nullptr, bits = nullptr;
   ASSERT_EQ(getPicture(avif.data(), static_cast<long>(avif.size()), spi::kSourceMemory, &info, &bits, nullptr, 0), 0);
   EXPECT_EQ(::LocalSize(bits), (spi::Dib{96, 64, {}}.Stride() * 64));
@@ -143,7 +122,7 @@ TEST_F(HeifPluginTest, MemoryOffsetsAndFailuresAnswerAsEveryPicturePluginOfOurs)
     EXPECT_EQ(bits, nullptr) << c.what;
   }
 
-  const auto getPictureInfo = Export<GetPictureInfoFunction>(row_, "GetPictureInfo");
+  const auto getPictureInfo = Export<GetPictureInfoFunction>("GetPictureInfo");
   spi::PictureInfo picture{};
   ASSERT_EQ(getPictureInfo(Write("t.avif", PhotoFile("avif-turned.avif")).c_str(), 0, spi::kSourceFile, &picture), 0);
   EXPECT_EQ(picture.width, 64);  // turned a quarter: the stored 96 x 64 stands upright

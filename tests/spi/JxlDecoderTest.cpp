@@ -80,31 +80,12 @@ TEST(JxlDetection, TheCodestreamAndTheContainerAreOurs) {
   EXPECT_FALSE(IsJxl(Bytes(std::string("\xff", 1))));
 }
 
-// A cut file is refused, or shows the whole picture when only what follows
-// it was cut; damaged bytes never make the decoder read outside the file.
 TEST(JxlDecoding, TruncatedAndDamagedFilesAreRefusedCleanly) {
   for (const char* name : {"jxl-lossy.jxl", "jxl-alpha.jxl", "jxl-turned.jxl", "jxl-animation.jxl"}) {
     SCOPED_TRACE(name);
-    const std::string file = PhotoFile(name);
-    Dib whole;
-    ASSERT_EQ(DecodeJxl(Bytes(file), {}, whole), kSpiOk);
-    for (size_t length = 0; length < file.size(); length += 1 + length / 4) {
-      Dib dib;
-      const SpiResult result = DecodeJxl(Bytes(file.substr(0, length)), {}, dib);
-      if (result == kSpiOk) {
-        EXPECT_EQ(MaxDifference(dib, whole), 0) << length;
-      } else {
-        EXPECT_TRUE(result == kSpiBrokenData || result == kSpiUnknownFormat) << length << ": " << result;
-      }
-    }
-    for (size_t at = 0; at < file.size(); at += 17) {
-      std::string damaged = file;
-      damaged[at] = static_cast<char>(damaged[at] ^ 0x5a);
-      Dib dib;
-      if (DecodeJxl(Bytes(damaged), {}, dib) == kSpiOk) {
-        EXPECT_TRUE(FitsLimits(dib.width, dib.height)) << at;
-      }
-    }
+    ExpectCutsAndDamageRefused(PhotoFile(name), [](std::span<const uint8_t> file, Dib& dib) {
+      return DecodeJxl(file, {}, dib);
+    });
   }
 }
 

@@ -45,4 +45,26 @@ int MeanDifference(const spi::Dib& a, const spi::Dib& b) {
   return static_cast<int>(total * 100 / (int64_t{a.width} * a.height * 3));
 }
 
+void ExpectCutsAndDamageRefused(const std::string& file, const PhotoDecoder& decode) {
+  spi::Dib whole;
+  ASSERT_EQ(decode(Bytes(file), whole), spi::kSpiOk);
+  for (size_t length = 0; length < file.size(); length += 1 + length / 3) {
+    spi::Dib dib;
+    const spi::SpiResult result = decode(Bytes(file.substr(0, length)), dib);
+    if (result == spi::kSpiOk) {
+      EXPECT_EQ(MaxDifference(dib, whole), 0) << length;
+    } else {
+      EXPECT_TRUE(result == spi::kSpiBrokenData || result == spi::kSpiUnknownFormat) << length << ": " << result;
+    }
+  }
+  for (size_t at = 0; at < file.size(); at += 23) {
+    std::string damaged = file;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x5a);
+    spi::Dib dib;
+    if (decode(Bytes(damaged), dib) == spi::kSpiOk) {
+      EXPECT_TRUE(spi::FitsLimits(dib.width, dib.height)) << at;
+    }
+  }
+}
+
 }  // namespace spi_testing

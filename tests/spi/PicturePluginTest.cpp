@@ -21,17 +21,7 @@ class PicturePluginTest : public OwnPictureTest {
  protected:
   PicturePluginTest() : OwnPictureTest("ifpixolet.spi") {}
   // Every pixel of the host's bitmap against the plug-in's decoder run here.
-  void ExpectShown(const std::string& file) {
-    const spi::Dib expected = Decode(file);
-    ASSERT_EQ(bitmap_.Width(), expected.width);
-    ASSERT_EQ(bitmap_.Height(), expected.height);
-    for (int y = 0; y < expected.height; ++y) {
-      for (int x = 0; x < expected.width; ++x) {
-        const auto bgr = PixelAt(expected, x, y);
-        ASSERT_EQ(::GetPixel(bitmap_.Dc(), x, y), RGB(bgr[2], bgr[1], bgr[0])) << x << "," << y;
-      }
-    }
-  }
+  void ExpectShown(const std::string& file) { EXPECT_EQ(LargestDifferenceShown(Decode(file)), 0); }
 };
 
 TEST_F(PicturePluginTest, TheHostTakesItForAPicturePlugin) {

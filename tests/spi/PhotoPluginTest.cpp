@@ -1,11 +1,9 @@
-// ifheif.spi as a host sees it: loaded from its folder by our plug-in host,
-// asked and decoded through the host, and called directly for the parts of
-// the interface that the host does not use.
+// ifheif.spi and ifjxl.spi as a host sees them: loaded from their folder by
+// our plug-in host, asked and decoded through the host, and called directly
+// for the parts of the interface that the host does not use.
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include <algorithm>
-#include <cstdlib>
 
 #include "OwnPictureTest.h"
 #include "PhotoFixtures.h"
@@ -64,18 +62,8 @@ TEST_F(HeifPluginTest, PicturesAreShownByTheHostAsTheReferenceDecodersShowThem) 
     const int threads = ThreadCount();
     ASSERT_EQ(PluginGetPicture(row_, path, bitmap_), 0);
     EXPECT_EQ(ThreadCount(), threads);
-    const spi::Dib reference = PhotoReference(c.reference);
-    ASSERT_EQ(bitmap_.Width(), reference.width);
-    ASSERT_EQ(bitmap_.Height(), reference.height);
-    int largest = 0;
-    for (int y = 0; y < reference.height; ++y) {
-      for (int x = 0; x < reference.width; ++x) {
-        const auto bgr = PixelAt(reference, x, y);
-        const COLORREF shown = ::GetPixel(bitmap_.Dc(), x, y);
-        largest = std::max({largest, std::abs(GetRValue(shown) - bgr[2]), std::abs(GetGValue(shown) - bgr[1]),
-                            std::abs(GetBValue(shown) - bgr[0])});
-      }
-    }
+    const int largest = LargestDifferenceShown(PhotoReference(c.reference));
+    EXPECT_GE(largest, 0);
     EXPECT_LE(largest, std::string(c.file) == "heic-10bit.heic" ? 1 : 0);
   }
   bool isArchive = false;
@@ -128,6 +116,39 @@ TEST_F(HeifPluginTest, MemoryOffsetsAndFailuresAnswerAsEveryPicturePluginOfOurs)
   EXPECT_EQ(picture.width, 64);  // turned a quarter: the stored 96 x 64 stands upright
   EXPECT_EQ(picture.height, 96);
   EXPECT_EQ(picture.colorDepth, 24);
+}
+
+class JxlPluginTest : public OwnPictureTest {
+ protected:
+  JxlPluginTest() : OwnPictureTest("ifjxl.spi") {}
+};
+
+// Decoded on the machine's threads, every one joined before the call returns.
+TEST_F(JxlPluginTest, PicturesAreShownByTheHostAsDjxlShowsThem) {
+  EXPECT_FALSE(PluginTable[row_].isArchive);
+  ASSERT_EQ(Log().size(), 4u);
+  EXPECT_EQ(Log()[3], "ファイル形式  : *.jxl: JPEG XL; ");
+  struct Case {
+    const char* file;
+    const char* reference;
+    int bound;  // as for the decoder's own tests
+  };
+  for (const Case& c : {Case{"jxl-turned.jxl", "jxl-turned.png", 1}, Case{"jxl-alpha.jxl", "jxl-alpha.png", 0},
+                        Case{"jxl-animation.jxl", "jxl-animation.png", 0}, Case{"jxl-lossy.jxl", "jxl-lossy.png", 1}}) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write("picture.dat", PhotoFile(c.file));
+    bool isArchive = true;
+    ASSERT_EQ(PluginIsSupported(row_, path, isArchive), 1);
+    const int threads = ThreadCount();
+    ASSERT_EQ(PluginGetPicture(row_, path, bitmap_), 0);
+    EXPECT_EQ(ThreadCount(), threads);
+    const int largest = LargestDifferenceShown(PhotoReference(c.reference));
+    EXPECT_GE(largest, 0);
+    EXPECT_LE(largest, c.bound);
+  }
+  bool isArchive = false;
+  EXPECT_EQ(PluginIsSupported(row_, Write("text.jxl", "not a picture"), isArchive), 0);
+  EXPECT_EQ(PluginIsSupported(row_, Write("a.avif", PhotoFile("avif-420.avif")), isArchive), 0);
 }
 
 }  // namespace

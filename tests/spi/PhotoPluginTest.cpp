@@ -32,9 +32,34 @@ int ThreadCount() {
   return count;
 }
 
-class HeifPluginTest : public OwnPictureTest {
+// A photo plug-in shows a test picture through the host as its reference
+// shows it, within `bound` levels, and leaves no thread of its own running.
+struct Shown {
+  const char* file;
+  const char* reference;
+  int bound;  // as in the decoders' own tests
+};
+
+class PhotoPluginTest : public OwnPictureTest {
  protected:
-  HeifPluginTest() : OwnPictureTest("ifheif.spi") {}
+  using OwnPictureTest::OwnPictureTest;
+  void ExpectShownAsItsReference(const Shown& shown) {
+    SCOPED_TRACE(shown.file);
+    const std::string path = Write("picture.dat", PhotoFile(shown.file));  // no telling extension
+    bool isArchive = true;
+    ASSERT_EQ(PluginIsSupported(row_, path, isArchive), 1);
+    const int threads = ThreadCount();
+    ASSERT_EQ(PluginGetPicture(row_, path, bitmap_), 0);
+    EXPECT_EQ(ThreadCount(), threads);
+    const int largest = LargestDifferenceShown(PhotoReference(shown.reference));
+    EXPECT_GE(largest, 0);
+    EXPECT_LE(largest, shown.bound);
+  }
+};
+
+class HeifPluginTest : public PhotoPluginTest {
+ protected:
+  HeifPluginTest() : PhotoPluginTest("ifheif.spi") {}
 };
 
 TEST_F(HeifPluginTest, TheHostTakesItForAPicturePluginOfHeicAndAvif) {
@@ -48,23 +73,10 @@ TEST_F(HeifPluginTest, TheHostTakesItForAPicturePluginOfHeicAndAvif) {
 // The cross-built libheif, libde265 and dav1d give the pixels of the
 // reference decoders as the native ones do; no thread is left behind.
 TEST_F(HeifPluginTest, PicturesAreShownByTheHostAsTheReferenceDecodersShowThem) {
-  struct Case {
-    const char* file;
-    const char* reference;
-  };
-  for (const Case& c : {Case{"heic-alpha.heic", "heic-alpha.png"}, Case{"heic-10bit.heic", "heic-10bit.png"},
-                        Case{"avif-grid.avif", "avif-grid.png"}, Case{"avif-turned.avif", "avif-turned.png"},
-                        Case{"avif-mif1.avif", "avif-420.png"}}) {
-    SCOPED_TRACE(c.file);
-    const std::string path = Write("picture.dat", PhotoFile(c.file));  // no telling extension
-    bool isArchive = true;
-    ASSERT_EQ(PluginIsSupported(row_, path, isArchive), 1);
-    const int threads = ThreadCount();
-    ASSERT_EQ(PluginGetPicture(row_, path, bitmap_), 0);
-    EXPECT_EQ(ThreadCount(), threads);
-    const int largest = LargestDifferenceShown(PhotoReference(c.reference));
-    EXPECT_GE(largest, 0);
-    EXPECT_LE(largest, std::string(c.file) == "heic-10bit.heic" ? 1 : 0);
+  for (const Shown& shown : {Shown{"heic-alpha.heic", "heic-alpha.png", 0}, Shown{"heic-10bit.heic", "heic-10bit.png", 1},
+                             Shown{"avif-grid.avif", "avif-grid.png", 0}, Shown{"avif-turned.avif", "avif-turned.png", 0},
+                             Shown{"avif-mif1.avif", "avif-420.png", 0}}) {
+    ExpectShownAsItsReference(shown);
   }
   bool isArchive = false;
   EXPECT_EQ(PluginIsSupported(row_, Write("text.heic", "not a picture"), isArchive), 0);
@@ -118,9 +130,9 @@ TEST_F(HeifPluginTest, MemoryOffsetsAndFailuresAnswerAsEveryPicturePluginOfOurs)
   EXPECT_EQ(picture.colorDepth, 24);
 }
 
-class JxlPluginTest : public OwnPictureTest {
+class JxlPluginTest : public PhotoPluginTest {
  protected:
-  JxlPluginTest() : OwnPictureTest("ifjxl.spi") {}
+  JxlPluginTest() : PhotoPluginTest("ifjxl.spi") {}
 };
 
 // Decoded on the machine's threads, every one joined before the call returns.
@@ -128,23 +140,9 @@ TEST_F(JxlPluginTest, PicturesAreShownByTheHostAsDjxlShowsThem) {
   EXPECT_FALSE(PluginTable[row_].isArchive);
   ASSERT_EQ(Log().size(), 4u);
   EXPECT_EQ(Log()[3], "ファイル形式  : *.jxl: JPEG XL; ");
-  struct Case {
-    const char* file;
-    const char* reference;
-    int bound;  // as for the decoder's own tests
-  };
-  for (const Case& c : {Case{"jxl-turned.jxl", "jxl-turned.png", 1}, Case{"jxl-alpha.jxl", "jxl-alpha.png", 0},
-                        Case{"jxl-animation.jxl", "jxl-animation.png", 0}, Case{"jxl-lossy.jxl", "jxl-lossy.png", 1}}) {
-    SCOPED_TRACE(c.file);
-    const std::string path = Write("picture.dat", PhotoFile(c.file));
-    bool isArchive = true;
-    ASSERT_EQ(PluginIsSupported(row_, path, isArchive), 1);
-    const int threads = ThreadCount();
-    ASSERT_EQ(PluginGetPicture(row_, path, bitmap_), 0);
-    EXPECT_EQ(ThreadCount(), threads);
-    const int largest = LargestDifferenceShown(PhotoReference(c.reference));
-    EXPECT_GE(largest, 0);
-    EXPECT_LE(largest, c.bound);
+  for (const Shown& shown : {Shown{"jxl-turned.jxl", "jxl-turned.png", 1}, Shown{"jxl-alpha.jxl", "jxl-alpha.png", 0},
+                             Shown{"jxl-animation.jxl", "jxl-animation.png", 0}, Shown{"jxl-lossy.jxl", "jxl-lossy.png", 1}}) {
+    ExpectShownAsItsReference(shown);
   }
   bool isArchive = false;
   EXPECT_EQ(PluginIsSupported(row_, Write("text.jxl", "not a picture"), isArchive), 0);

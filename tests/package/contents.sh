@@ -71,6 +71,12 @@ susie\axpixolet.spi axpixolet.map libmsvcrt.a MinGW-w64 runtime and Windows impo
 susie\ifpxtiff.spi ifpxtiff.map libtiff.a libtiff
 susie\ifpxtiff.spi ifpxtiff.map libdeflate.a libdeflate
 susie\ifpxtiff.spi ifpxtiff.map libjpeg.a libjpeg-turbo
+susie\ifheif.spi ifheif.map libheif.a libheif
+susie\ifheif.spi ifheif.map libde265.a libde265
+susie\ifheif.spi ifheif.map libdav1d.a dav1d
+susie\ifjxl.spi ifjxl.map libjxl_dec.a libjxl (JPEG XL)
+susie\ifjxl.spi ifjxl.map libhwy.a highway
+susie\ifjxl.spi ifjxl.map libbrotlidec-static.a brotli
 EOF
 check "the exe's notices do not claim the plug-ins' libraries" \
   bash -c '! grep -qx libpng <(awk "/^  pixolet.exe:/{i=1;next} /^  [^ ]/{i=0} i" "$0")' "$notices"

@@ -1,19 +1,14 @@
 // ifpixolet.spi as a host sees it: loaded from its folder by our plug-in host,
 // asked and decoded through the host, and called directly for the parts of
 // the interface that the host does not use.
-#include "OwnPlugins.h"
+#include "OwnPictureTest.h"
 #include "PictureFixtures.h"
-#include "PluginTestSupport.h"
-#include "plugins/SpiFunc.h"
 #include "spi/common/SpiTypes.h"
-#include "ui/Bitmap.h"
 
 #include <cstring>
 
 using namespace plugin_testing;
 using namespace spi_testing;
-using testing_support::TempDir;
-using testing_support::WriteFileBytes;
 
 namespace {
 
@@ -22,41 +17,11 @@ using GetPictureFunction = int(__stdcall*)(const char*, long, unsigned, HLOCAL*,
 using GetPictureInfoFunction = int(__stdcall*)(const char*, long, unsigned, spi::PictureInfo*);
 using IsSupportedFunction = int(__stdcall*)(const char*, DWORD_PTR);
 
-class PicturePluginTest : public PluginHostTest {
+class PicturePluginTest : public OwnPictureTest {
  protected:
-  void SetUp() override {
-    PluginHostTest::SetUp();
-    LoadPlugins(SusieFolder());
-    row_ = RowOf("ifpixolet.spi");
-    ASSERT_GE(row_, 0);
-    ClearLog();
-    LogPluginInfo(row_);
-    bitmap_.SetPixelFormat(ui::PixelFormat::Bits24);
-  }
-  template <typename Function>
-  Function Export(const char* name) {
-    return spi_testing::Export<Function>(row_, name);
-  }
-  std::string Write(const std::string& name, const std::string& bytes) {
-    WriteFileBytes(dir_ / name, bytes);
-    return dir_ / name;
-  }
+  PicturePluginTest() : OwnPictureTest("ifpixolet.spi") {}
   // Every pixel of the host's bitmap against the plug-in's decoder run here.
-  void ExpectShown(const std::string& file) {
-    const spi::Dib expected = Decode(file);
-    ASSERT_EQ(bitmap_.Width(), expected.width);
-    ASSERT_EQ(bitmap_.Height(), expected.height);
-    for (int y = 0; y < expected.height; ++y) {
-      for (int x = 0; x < expected.width; ++x) {
-        const auto bgr = PixelAt(expected, x, y);
-        ASSERT_EQ(::GetPixel(bitmap_.Dc(), x, y), RGB(bgr[2], bgr[1], bgr[0])) << x << "," << y;
-      }
-    }
-  }
-
-  int row_ = -1;
-  TempDir dir_;
-  ui::Bitmap bitmap_;
+  void ExpectShown(const std::string& file) { EXPECT_EQ(LargestDifferenceShown(Decode(file)), 0); }
 };
 
 TEST_F(PicturePluginTest, TheHostTakesItForAPicturePlugin) {

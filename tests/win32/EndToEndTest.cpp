@@ -5,6 +5,7 @@
 
 #include "../native/ExifFixture.h"
 #include "ArchiveFixtures.h"
+#include "PhotoFixtures.h"
 #include "PictureFixtures.h"
 #include "TestSupport.h"
 #include "UserInput.h"
@@ -235,7 +236,7 @@ class WithOwnPlugins : public ::testing::Test {
  protected:
   void SetUp() override {
     ::CreateDirectoryA((pixolet_.program / "susie").c_str(), nullptr);
-    for (const char* name : {"ifpixolet.spi", "axpixolet.spi", "ifpxtiff.spi"}) {
+    for (const char* name : {"ifpixolet.spi", "axpixolet.spi", "ifpxtiff.spi", "ifheif.spi", "ifjxl.spi"}) {
       const std::string built = HostPath(std::string(OWN_PLUGINS_DIR) + "/" + name);
       ASSERT_TRUE(::CopyFileA(built.c_str(), (pixolet_.program / ("susie\\" + std::string(name))).c_str(), FALSE));
     }
@@ -267,6 +268,34 @@ TEST_F(WithOwnPlugins, PngGifAndWebpAreShownAtTheirOwnSize) {
     ::SendMessageA(viewer, WM_KEYDOWN, VK_RIGHT, 0);
   }
   EXPECT_EQ(WindowText(viewer), "Pixolet [d.png : 4/4]");
+  EXPECT_EQ(pixolet_.Close(), 0);
+}
+
+// Today's photo formats through ifheif.spi and ifjxl.spi: each shown, upright
+// where its file says it is turned, at its own size.
+TEST_F(WithOwnPlugins, HeicAvifAndJpegXlAreShownUpright) {
+  using namespace spi_testing;
+  WriteFileBytes(pictures_ / "a.heic", PhotoFile("heic-alpha.heic"));
+  WriteFileBytes(pictures_ / "b.avif", PhotoFile("avif-grid.avif"));
+  WriteFileBytes(pictures_ / "c.jxl", PhotoFile("jxl-turned.jxl"));
+  WriteFileBytes(pictures_ / "d.avif", PhotoFile("avif-turned.avif"));
+  HWND viewer = pixolet_.Start("a.heic b.avif c.jxl d.avif", pictures_.Path());
+  ASSERT_NE(viewer, nullptr);
+  struct Shown {
+    const char* caption;
+    int width, height;
+  };
+  for (const Shown& shown : {Shown{"Pixolet [a.heic : 1/4]", 96, 64}, Shown{"Pixolet [b.avif : 2/4]", 128, 128},
+                             Shown{"Pixolet [c.jxl : 3/4]", 64, 96}, Shown{"Pixolet [d.avif : 4/4]", 64, 96}}) {
+    EXPECT_EQ(WindowText(viewer), shown.caption);
+    RECT client{};
+    ::GetClientRect(viewer, &client);
+    // Windows keeps a captioned window wider than a narrow picture: the
+    // height tells whether the picture was turned.
+    EXPECT_EQ(client.bottom, shown.height) << shown.caption;
+    EXPECT_GE(client.right, shown.width) << shown.caption;
+    ::SendMessageA(viewer, WM_KEYDOWN, VK_RIGHT, 0);
+  }
   EXPECT_EQ(pixolet_.Close(), 0);
 }
 

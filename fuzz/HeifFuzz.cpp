@@ -1,0 +1,17 @@
+// The HEIF plug-in's decoder on arbitrary bytes: detection, header and full decode.
+#include <cstddef>
+#include <cstdint>
+
+#include "spi/ifheif/HeifDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> file(data, size);
+  spi::IsHeif(file);
+  spi::PictureHeader header;
+  spi::HeifHeader(file, header);
+  spi::Dib dib;
+  if (spi::DecodeHeif(file, {}, dib) == spi::kSpiOk && dib.bits.size() != dib.Stride() * dib.height) {
+    __builtin_trap();
+  }
+  return 0;
+}

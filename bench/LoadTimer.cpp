@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageTrace.h"
 #include "WindowBench.h"
 #include "win32/ProcessGlobals.h"
 #include "app/ProgramWindows.h"
@@ -27,6 +28,7 @@
 #include "ui/Application.h"
 #include "win32/FileWriting.h"
 #include "ui/Screen.h"
+#include "viewer/NativePicture.h"
 #include "viewer/Viewer.h"
 
 namespace {
@@ -140,6 +142,46 @@ int MeasureMemory(const std::string& jpeg) {
   return 0;
 }
 
+// A folder of copies of the JPEG, to step through with "next".
+std::string MakeJpegFolder(const std::string& base, const std::string& jpeg, int copies) {
+  const std::string folder = base + "\\jpegs";
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  for (int i = 0; i < copies; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "\\J%02d.jpg", i);
+    ::CopyFileA(jpeg.c_str(), (folder + name).c_str(), TRUE);
+  }
+  return folder;
+}
+
+// One windowed "next" with every window message it causes, and the bare
+// decode of the same file in the same run.
+int TraceNext(const std::string& base, const std::string& jpeg) {
+  const std::string folder = MakeJpegFolder(base, jpeg, 3);
+  auto windows = std::make_unique<ProgramWindows>();
+  TViewerForm& viewer = *windows->viewer;
+  viewer.Show();
+  viewer.WMDropFiles(MakeDrop(folder));
+  ui::Application::Get().ProcessMessages();
+  const double decode = DecodeAlone(jpeg);
+  for (int i = 0; i < 3; ++i) {
+    ui::Bitmap fresh;
+    const double native = MillisecondsOf([&] { DecodeNativePicture(jpeg, fresh); });
+    std::printf("decode alone %.1f ms, into a fresh picture %.1f ms\n", DecodeAlone(jpeg), native);
+  }
+  const auto start = Clock::now();
+  double total = 0;
+  {
+    const MessageTrace trace;
+    viewer.NextMenu->Click();
+    total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    trace.Print(start, stdout);
+  }
+  std::printf("screen %d x %d: windowed next %.1f ms, bare decode %.1f ms\n", ui::ScreenWidth(), ui::ScreenHeight(),
+              total, decode);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +190,7 @@ int main(int argc, char** argv) {
   OverrideProgramArguments(std::vector<std::string>{});
   const std::string jpeg = MakeJpeg(base);
   if (argc > 1 && std::strcmp(argv[1], "memory") == 0) return MeasureMemory(jpeg);
+  if (argc > 1 && std::strcmp(argv[1], "trace") == 0) return TraceNext(base, jpeg);
   const std::string bmps = MakeBmpFolder(base);
   const std::string many = MakeManyFiles(base);
   std::printf("files in %s (the JPEG is %s)\n", base.c_str(), jpeg.c_str());

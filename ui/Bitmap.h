@@ -63,6 +63,9 @@ class Bitmap {
   void Assign(const Bitmap& other);
   // Draws the whole picture into `dc` at (x, y), unscaled.
   void Draw(HDC dc, int x, int y) const;
+  // Draws the part of the picture under `area` into `dc`, unscaled, the
+  // picture's origin at the DC's origin.
+  void DrawPart(HDC dc, const RECT& area) const;
   // Draws the whole picture smoothly stretched over `target` of `dc`.
   void StretchDraw(HDC dc, const RECT& target) const;
 

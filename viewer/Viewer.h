@@ -13,6 +13,7 @@
 #include "ui/Menu.h"
 #include "ui/PictureControl.h"
 #include "ui/Timer.h"
+#include "viewer/LayoutMath.h"
 
 // Position of the shown entry in the file list, 0-based.
 extern int32_t CurrentIndex;
@@ -180,7 +181,9 @@ class TViewerForm : public ui::Form {
   void ZoomIntoSelection();
 
   void LayoutFullScreen(ui::Bitmap& bitmap);
+  void LayoutWindowed(ui::Bitmap& bitmap);
   void ClampToWorkArea(int workWidth, int workHeight);
+  void MoveWindowTo(const layout::WindowBox& box, bool frameChanged = false);
   void ResetScroll();
   void UpdateScrollBars();
   void HideScrollBars();

@@ -1,6 +1,7 @@
 // Stepping through the file list: the menu commands, double clicks and the
 // arrow keys.
 #include "ui/Application.h"
+#include "ui/KeyRepeat.h"
 #include "viewer/Viewer.h"
 
 // The bound is not tested here: the command is only enabled while a next
@@ -27,7 +28,17 @@ void TViewerForm::FormDblClick() { PicImageDblClick(); }
 void TViewerForm::FormKeyDown(WORD key) { ArrowKeyPressed(key); }
 
 void TViewerForm::ArrowKeyPressed(WORD key) {
-  if (NextMenu->Enabled() && (key == VK_UP || key == VK_RIGHT)) NextMenuClick();
-  if (PrevMenu->Enabled() && (key == VK_DOWN || key == VK_LEFT)) PrevMenuClick();
+  bool stepped = false;
+  if (NextMenu->Enabled() && (key == VK_UP || key == VK_RIGHT)) {
+    NextMenuClick();
+    stepped = true;
+  }
+  if (PrevMenu->Enabled() && (key == VK_DOWN || key == VK_LEFT)) {
+    PrevMenuClick();
+    stepped = true;
+  }
   ui::Application::Get().SetCursor(ui::CursorOverride::Hidden);
+  // A held key steps once per picture shown: the repeats that came in while
+  // this one loaded are merged into it, and the next repeat steps again.
+  if (stepped) ui::DropQueuedRepeats(key);
 }

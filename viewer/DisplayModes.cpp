@@ -17,7 +17,9 @@ HBRUSH Black() { return static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)); }
 
 }  // namespace
 
+// A read-ahead was made for the view that is being left.
 void TViewerForm::FullScrMenuClick() {
+  DropReadAhead();
   if (SizableMenu->Checked()) {
     SizableMenu->SetChecked(false);
     PicImage.SetStretch(false);
@@ -67,6 +69,7 @@ void TViewerForm::ReassertWindows() {
 }
 
 void TViewerForm::SizableMenuClick() {
+  DropReadAhead();
   if (FullScrMenu->Checked()) LeaveFullScreenForSizable();
   SizableMenu->SetChecked(!SizableMenu->Checked());
   PicImage.SetStretch(SizableMenu->Checked());

@@ -24,6 +24,7 @@ void TViewerForm::FileMove(int folder) {
   // MoveFileA never replaces: a file that appeared since the check stays, and
   // the move fails. A refused move changes nothing and says nothing.
   if (!::MoveFileA(entry->c_str(), target.c_str())) return;
+  DropReadAhead();
   FNameListBox.Delete(CurrentIndex);
   FNameListBox.Insert(CurrentIndex, target);
 }
@@ -36,6 +37,7 @@ void TViewerForm::RecycleCurrentFile(HWND owner) {
   const std::string from = *entry + '\0' + '\0';
   const WORD flags = GarbagePromptEnabled ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION;
   ui::CurrentDialogs().ShellFileOperation(owner, FO_DELETE, from, flags);
+  DropReadAhead();
 }
 
 void TViewerForm::OpenSortingFolder(HWND owner) {

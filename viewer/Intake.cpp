@@ -43,6 +43,7 @@ void TViewerForm::NoteCommandLine() {
 }
 
 void TViewerForm::BeginIntake() {
+  DropReadAhead();
   FNameListBox.Clear();
   ControlForm->FNameCmbBox.Clear();
   CurrentIndex = 0;
@@ -69,6 +70,7 @@ void TViewerForm::WMDropFiles(HDROP drop) {
   }
   LayoutPicture(SourceBitmap);
   ::SetForegroundWindow(Handle());
+  ReadNextAhead(1);
 }
 
 void TViewerForm::OpenMenuClick() {
@@ -89,6 +91,7 @@ void TViewerForm::OpenMenuClick() {
     OpenDialog.initialDir = sjis::DirectoryOf(files.front());
   }
   LayoutPicture(SourceBitmap);
+  ReadNextAhead(1);
 }
 
 void TViewerForm::TakeInCommandLine() {

@@ -1,5 +1,7 @@
 // Placing a picture on screen for the current display mode.
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "ui/Screen.h"
 #include "viewer/ImgCtrlBitmap.h"
@@ -30,6 +32,7 @@ void TViewerForm::LayoutPicture(ui::Bitmap& bitmap) {
   if (CenterMenu->Checked()) CenterOnWorkArea();
   MouseMode = 1;
   ZoomState = 1;
+  preparedFit_.reset();
 }
 
 // The window takes its new size, its scroll bars and the clamps in one move:
@@ -74,10 +77,14 @@ void TViewerForm::LayoutFullScreen(ui::Bitmap& bitmap) {
   // afresh, nothing of the old one copied over, and one of the same size is
   // kept as it is (a zoom into the whole screen fits into the same size).
   ui::Bitmap& shown = PicImage.Picture();
-  if (shown.Width() != fit.width || shown.Height() != fit.height || shown.Format() != ui::PixelFormat::Bits24) {
-    shown.Reset(fit.width, fit.height, ui::PixelFormat::Bits24);
+  if (std::optional<ui::Bitmap> prepared = TakePreparedFit(bitmap, fit.width, fit.height)) {
+    shown = std::move(*prepared);  // fitted while the last picture was looked at
+  } else {
+    if (shown.Width() != fit.width || shown.Height() != fit.height || shown.Format() != ui::PixelFormat::Bits24) {
+      shown.Reset(fit.width, fit.height, ui::PixelFormat::Bits24);
+    }
+    ResampleBilinear(&shown, &bitmap);
   }
-  ResampleBilinear(&shown, &bitmap);
   PicImage.Repaint();
 }
 

@@ -61,7 +61,7 @@ void TViewerForm::LoadPicture(const std::string& path) {
   const DrawingScope drawing(*this);
   bool decoded = false;
   try {
-    decoded = DecodeNativePicture(path, SourceBitmap);
+    decoded = DecodeShownPicture(path);
     if (decoded) SetViewerCaption(sjis::FileNamePart(path));
   } catch (const std::exception&) {
     decoded = false;  // a picture too large for memory: the plug-ins may still manage
@@ -72,7 +72,10 @@ void TViewerForm::LoadPicture(const std::string& path) {
   CursorHideCounter = 0;
 }
 
-void TViewerForm::ShowErrorPicture() { SourceBitmap.Assign(ErrImage); }
+void TViewerForm::ShowErrorPicture() {
+  ForgetShownPicture();
+  SourceBitmap.Assign(ErrImage);
+}
 
 void TViewerForm::ShowLoadError(const std::string& path) {
   ShowErrorPicture();
@@ -131,6 +134,7 @@ void TViewerForm::LoadThroughPlugins(std::string& path) {
 
 // A plug-in writes into a fresh 24-bit picture, whatever the last one was.
 void TViewerForm::LoadPluginPicture(int row, const std::string& path) {
+  ForgetShownPicture();
   SourceBitmap = ui::Bitmap();
   SourceBitmap.SetPixelFormat(ui::PixelFormat::Bits24);
   if (PluginGetPicture(row, path, SourceBitmap) == 0 && !SourceBitmap.Empty()) {
@@ -169,6 +173,7 @@ void TViewerForm::LoadArchiveMember(int row, const std::string& path, int32_t me
 
 // The archive's entry gives way to one entry per member, member 0 current.
 void TViewerForm::ReplaceByMembers(const std::string& path) {
+  DropReadAhead();
   FNameListBox.Delete(CurrentIndex);
   ControlForm->FNameCmbBox.Delete(CurrentIndex);
   for (int32_t k = ArchiveEntryCount - 1; k >= 0; --k) {

@@ -44,14 +44,23 @@ codecs::RowTarget RowsOf(ui::Bitmap& picture) {
   return {picture.ScanLine(0), -static_cast<ptrdiff_t>(picture.Stride())};
 }
 
-bool DecodeJpegBytes(std::span<const uint8_t> file, ui::Bitmap& picture) {
+// No limit and no stop: the decode of the picture to be shown now.
+constexpr SideDecode kForeground{SIZE_MAX, nullptr};
+
+bool Fits(int width, int height, ui::PixelFormat format, const SideDecode& side) {
+  const uint64_t stride = (uint64_t(width) * ui::BitsPerPixel(format) + 31) / 32 * 4;
+  return stride * uint64_t(height) <= side.maxBytes;
+}
+
+bool DecodeJpegBytes(std::span<const uint8_t> file, ui::Bitmap& picture, const SideDecode& side) {
   codecs::JpegReader reader(file);
   if (!reader.ReadHeader()) return false;
+  if (!Fits(reader.Width(), reader.Height(), ui::PixelFormat::Bits24, side)) return false;
   // The old picture goes before the new one is made, so that two large
   // pictures never share the address space.
   picture = ui::Bitmap();
   picture.Reset(reader.Width(), reader.Height(), ui::PixelFormat::Bits24);
-  if (reader.Decode(RowsOf(picture))) return true;
+  if (reader.Decode(RowsOf(picture), side.stop)) return true;
   picture = ui::Bitmap();
   return false;
 }
@@ -64,9 +73,12 @@ std::span<const uint8_t> BytesOf(const FileBytes& bytes) {
 
 bool HasNativeReader(const std::string& path) { return KindOf(path) != NativeKind::None; }
 
-bool DecodeBmpBytes(std::span<const uint8_t> file, ui::Bitmap& picture) {
+namespace {
+
+bool DecodeBmpBytes(std::span<const uint8_t> file, ui::Bitmap& picture, const SideDecode& side) {
   const std::optional<codecs::PictureShape> shape = codecs::ReadBmpShape(file);
   if (!shape) return false;
+  if (!Fits(shape->width, shape->height, FormatOf(shape->layout), side)) return false;
   picture = ui::Bitmap();
   picture.Reset(shape->width, shape->height, FormatOf(shape->layout), ColorsOf(shape->palette));
   if (codecs::DecodeBmp(file, *shape, RowsOf(picture))) return true;
@@ -74,14 +86,32 @@ bool DecodeBmpBytes(std::span<const uint8_t> file, ui::Bitmap& picture) {
   return false;
 }
 
-bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture) {
+bool DecodeFile(const std::string& path, ui::Bitmap& picture, const SideDecode& side) {
   const NativeKind kind = KindOf(path);
   if (kind == NativeKind::None) return false;
   FileBytes bytes;
   try {
-    bytes = ReadWholeFile(path);
+    // Only a decode on the side can be stopped, and only it leaves the file free.
+    bytes = side.stop ? ReadWholeFileLeavingItFree(path) : ReadWholeFile(path);
   } catch (const win32::Win32Error&) {
     return false;  // missing, locked or unreadable: the plug-ins may still open it
   }
-  return kind == NativeKind::Bmp ? DecodeBmpBytes(BytesOf(bytes), picture) : DecodeJpegBytes(BytesOf(bytes), picture);
+  return kind == NativeKind::Bmp ? DecodeBmpBytes(BytesOf(bytes), picture, side)
+                                 : DecodeJpegBytes(BytesOf(bytes), picture, side);
+}
+
+}  // namespace
+
+bool DecodeBmpBytes(std::span<const uint8_t> file, ui::Bitmap& picture) {
+  return DecodeBmpBytes(file, picture, kForeground);
+}
+
+bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture) { return DecodeFile(path, picture, kForeground); }
+
+bool DecodeNativePictureOnTheSide(const std::string& path, ui::Bitmap& picture, const SideDecode& side) {
+  try {
+    return DecodeFile(path, picture, side);
+  } catch (const std::exception&) {
+    return false;  // no room for the picture: the foreground decode will say so in its own way
+  }
 }

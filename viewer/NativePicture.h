@@ -2,6 +2,8 @@
 // The pictures the viewer decodes itself: BMP and JPEG files, chosen by the
 // file name's extension, decoded straight into a bitmap of the file's own
 // pixel format (JPEG: 24 bits per pixel).
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +19,18 @@ bool HasNativeReader(const std::string& path);
 // false, with `picture` emptied, when the file turns out to be damaged. Throws
 // what allocating the picture throws.
 bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture);
+
+// How a decode on the side (reading ahead on another thread) differs: the
+// file is left free for others to move, delete or write while it is read, a
+// picture of more than `maxBytes` is not decoded, and `stop` abandons it.
+struct SideDecode {
+  size_t maxBytes;
+  const std::atomic<bool>* stop;
+};
+
+// DecodeNativePicture for a decode on the side: false whenever the picture
+// was not made (no native reader, unreadable, damaged, too large, stopped).
+bool DecodeNativePictureOnTheSide(const std::string& path, ui::Bitmap& picture, const SideDecode& side);
 
 // The same for the bytes of a BMP file in memory.
 bool DecodeBmpBytes(std::span<const uint8_t> file, ui::Bitmap& picture);

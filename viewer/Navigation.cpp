@@ -10,11 +10,17 @@ void TViewerForm::NextMenuClick() { ShowEntry(CurrentIndex + 1); }
 
 void TViewerForm::PrevMenuClick() { ShowEntry(CurrentIndex - 1); }
 
+// Once the picture is on screen, the next one in the same direction is read ahead.
 void TViewerForm::ShowEntry(int32_t index) {
-  const DrawingScope drawing(*this);
-  CurrentIndex = index;
-  LoadPicture(FNameListBox.Item(CurrentIndex));
-  LayoutPicture(SourceBitmap);
+  const int32_t step = index - CurrentIndex;
+  {
+    const DrawingScope drawing(*this);
+    if (step != 1 && step != -1) DropReadAhead();  // jumped elsewhere: nothing near is of use
+    CurrentIndex = index;
+    LoadPicture(FNameListBox.Item(CurrentIndex));
+    LayoutPicture(SourceBitmap);
+  }
+  ReadNextAhead(step);
 }
 
 // A double click steps forward but never wraps, and never while a selection

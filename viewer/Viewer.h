@@ -2,6 +2,7 @@
 // The viewer window: the main window, its picture, the file list and the
 // popup menu that carries every command of the program.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ui/PictureControl.h"
 #include "ui/Timer.h"
 #include "viewer/LayoutMath.h"
+#include "viewer/ReadAhead.h"
 
 // Position of the shown entry in the file list, 0-based.
 extern int32_t CurrentIndex;
@@ -96,6 +98,16 @@ class TViewerForm : public ui::Form {
   // Makes `index` current, loads its entry and lays it out.
   void ShowEntry(int32_t index);
 
+  // Reading ahead
+  // The next entry in the direction of `step` is read ahead on the worker.
+  void ReadNextAhead(int32_t step);
+  // Everything read ahead or kept is forgotten: the list, the mode or the
+  // screen changed.
+  void DropReadAhead();
+  // Whether a read-ahead is under way (for the timer programs and tests).
+  bool ReadingAhead() { return readAhead_ && readAhead_->Busy(); }
+  std::vector<std::string> ReadAheadHeld() { return readAhead_ ? readAhead_->HeldPaths() : std::vector<std::string>{}; }
+
   // Display modes
   void FullScrMenuClick();
   void SizableMenuClick();
@@ -146,6 +158,7 @@ class TViewerForm : public ui::Form {
   void FormDblClick() override;
   void FormKeyDown(WORD key) override;
   void FormMouseMove(int x, int y) override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void CreateMenus();
@@ -156,6 +169,17 @@ class TViewerForm : public ui::Form {
   void ReadSettings();
   void WriteSettings(bool controlVisible);
   std::string SettingsPath() const;
+
+  // Decodes a native picture into SourceBitmap, from what was read ahead or
+  // kept when the file is unchanged, else from the file.
+  bool DecodeShownPicture(const std::string& path);
+  void KeepShownPicture();
+  // SourceBitmap no longer holds the native picture of a file.
+  void ForgetShownPicture();
+  // The fitted picture read ahead for laying out `bitmap` at this size, if any.
+  std::optional<ui::Bitmap> TakePreparedFit(const ui::Bitmap& bitmap, int width, int height);
+  ReadAhead& Ahead();
+  void StopReadingAhead();
 
   void LoadErrorPicture();
   void ShowErrorPicture();
@@ -221,6 +245,21 @@ class TViewerForm : public ui::Form {
   std::vector<std::string> descending_;
   // DrawingScope objects alive.
   int drawingDepth_ = 0;
+  std::unique_ptr<ReadAhead> readAhead_;
+  // The file whose native picture SourceBitmap holds, as it was when read.
+  struct ShownFile {
+    std::string path;
+    FileStamp stamp;
+    HBITMAP bitmap;  // the picture it was, in case SourceBitmap changed since
+  };
+  std::optional<ShownFile> shown_;
+  // The fitted picture of what was read ahead, for the full-screen layout.
+  struct PreparedFit {
+    ui::Bitmap picture;
+    int screenWidth;
+    int screenHeight;
+  };
+  std::optional<PreparedFit> preparedFit_;
 };
 
 extern TViewerForm* ViewerForm;

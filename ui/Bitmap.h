@@ -29,6 +29,8 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  // Whether another picture shares these pixels (a copy not yet changed).
+  bool Shared() const { return bitmap_ && bitmap_.use_count() > 1; }
   PixelFormat Format() const { return format_; }
 
   // Resizing keeps the top-left part of the picture; new area is white.

@@ -56,10 +56,15 @@ bool DecodeJpegBytes(std::span<const uint8_t> file, ui::Bitmap& picture, const S
   codecs::JpegReader reader(file);
   if (!reader.ReadHeader()) return false;
   if (!Fits(reader.Width(), reader.Height(), ui::PixelFormat::Bits24, side)) return false;
-  // The old picture goes before the new one is made, so that two large
-  // pictures never share the address space.
-  picture = ui::Bitmap();
-  picture.Reset(reader.Width(), reader.Height(), ui::PixelFormat::Bits24);
+  // Every row and its padding is written, so old pixels may stay until then.
+  const bool reuse = side.reuse && picture.Width() == reader.Width() && picture.Height() == reader.Height() &&
+                     picture.Format() == ui::PixelFormat::Bits24 && !picture.Shared();
+  if (!reuse) {
+    // The old picture goes before the new one is made, so that two large
+    // pictures never share the address space.
+    picture = ui::Bitmap();
+    picture.Reset(reader.Width(), reader.Height(), ui::PixelFormat::Bits24);
+  }
   if (reader.Decode(RowsOf(picture), side.stop)) return true;
   picture = ui::Bitmap();
   return false;

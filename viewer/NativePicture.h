@@ -23,9 +23,12 @@ bool DecodeNativePicture(const std::string& path, ui::Bitmap& picture);
 // How a decode on the side (reading ahead on another thread) differs: the
 // file is left free for others to move, delete or write while it is read, a
 // picture of more than `maxBytes` is not decoded, and `stop` abandons it.
+// A JPEG of the same size as `picture` is decoded into its memory, when no
+// other picture shares it: fresh memory costs a page fault every 4 KB.
 struct SideDecode {
   size_t maxBytes;
   const std::atomic<bool>* stop;
+  bool reuse = false;
 };
 
 // DecodeNativePicture for a decode on the side: false whenever the picture

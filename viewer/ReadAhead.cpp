@@ -137,6 +137,12 @@ void ReadAhead::Run() {
       std::vector<PreparedPicture> released = std::move(trash_);
       trash_.clear();
       lock.unlock();
+      for (PreparedPicture& picture : released) {
+        // The next picture is most often of the same size: its memory is used again.
+        if (picture.picture.Format() == ui::PixelFormat::Bits24 && !picture.picture.Shared()) {
+          spare_ = std::move(picture.picture);
+        }
+      }
       released.clear();
       lock.lock();
       continue;
@@ -147,7 +153,8 @@ void ReadAhead::Run() {
     running_ = job.path;
     stop_ = false;
     lock.unlock();
-    std::optional<PreparedPicture> result = Prepare(job, stop_);
+    std::optional<PreparedPicture> result = Prepare(job, stop_, std::move(spare_));
+    spare_ = ui::Bitmap();
     lock.lock();
     const bool wanted = result && !stop_ && !quit_;
     if (wanted) {
@@ -164,11 +171,11 @@ void ReadAhead::Run() {
 
 // The same decoder as the window's own load, so that the picture is the same;
 // a file that changed while it was read is not used.
-std::optional<PreparedPicture> ReadAhead::Prepare(const Job& job, const std::atomic<bool>& stop) {
+std::optional<PreparedPicture> ReadAhead::Prepare(const Job& job, const std::atomic<bool>& stop, ui::Bitmap spare) {
   const std::optional<FileStamp> before = StampOf(job.path);
   if (!before) return std::nullopt;
-  PreparedPicture prepared{job.path, *before, {}, {}, 0, 0};
-  if (!DecodeNativePictureOnTheSide(job.path, prepared.picture, SideDecode{kReadAheadLimit, &stop})) {
+  PreparedPicture prepared{job.path, *before, std::move(spare), {}, 0, 0};
+  if (!DecodeNativePictureOnTheSide(job.path, prepared.picture, SideDecode{kReadAheadLimit, &stop, true})) {
     return std::nullopt;
   }
   const std::optional<FileStamp> after = StampOf(job.path);

@@ -76,7 +76,8 @@ class ReadAhead {
     int screenHeight = 0;
   };
   void Run();
-  static std::optional<PreparedPicture> Prepare(const Job& job, const std::atomic<bool>& stop);
+  // `spare` is a released picture whose memory the decode may use again.
+  static std::optional<PreparedPicture> Prepare(const Job& job, const std::atomic<bool>& stop, ui::Bitmap spare);
   // The slot's picture, if it is of `path` and its file is unchanged.
   std::optional<PreparedPicture> TakeFrom(std::optional<PreparedPicture>& slot, const std::string& path);
   void AbandonLocked();
@@ -93,6 +94,7 @@ class ReadAhead {
   std::atomic<bool> stop_{false};     // abandon the job under way
   bool quit_ = false;
   std::vector<PreparedPicture> trash_;  // for the worker to release
+  ui::Bitmap spare_;                    // the worker's alone: released, to be used again
   // The window's thread alone touches these two.
   std::optional<PreparedPicture> ready_;
   std::optional<PreparedPicture> kept_;

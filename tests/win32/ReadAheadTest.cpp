@@ -49,6 +49,16 @@ class ReadAheadTest : public ::testing::Test {
     WriteFileBytes(paths_.back(), PatternBmp(300, 200));
     paths_.push_back(files_ / "S5-sunset.jpg");
     WriteFileBytes(paths_.back(), ReadFileBytes(SamplePicture("01-sunset.jpg")));
+    // JPEGs of one size and different pixels: a picture read ahead into the
+    // memory of one released before must not show any of the old one.
+    for (int k = 0; k < 4; ++k) {
+      std::vector<uint8_t> rows(64 * 3 * 48);
+      for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * (k + 3) + k * 80);
+      std::vector<uint8_t> file;
+      codecs::EncodeJpeg(64, 48, {rows.data(), 64 * 3}, file);
+      paths_.push_back(files_ / ("S" + std::to_string(6 + k) + "-same-size.jpg"));
+      WriteFileBytes(paths_.back(), std::string(file.begin(), file.end()));
+    }
   }
   TViewerForm& Viewer() { return *program_.viewer; }
   void Drop() {

@@ -2,7 +2,11 @@
 // itself: a 24-megapixel JPEG dropped in the windowed and the full-screen
 // view, "next" through a folder of 200 BMP files of 1 MB, and a folder of
 // 10 000 files dropped. `load_timer memory` instead measures, in a fresh
-// process, the peak private bytes of one load of the JPEG. Runs under Wine in
+// process, the peak private bytes of one load of the JPEG; `load_timer trace`
+// lists the window messages of one windowed "next"; `load_timer next` times
+// "next" back to back and after a look, and the slide show's gaps;
+// `load_timer next-memory` the peak private bytes of a long run of steps.
+// Runs under Wine in a display; not a test.
 // a display; not a test.
 #include <windows.h>
 #include <psapi.h>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "MessageTrace.h"
+#include "NextPictureTimes.h"
 #include "WindowBench.h"
 #include "win32/ProcessGlobals.h"
 #include "app/ProgramWindows.h"
@@ -156,7 +161,7 @@ std::string MakeJpegFolder(const std::string& base, const std::string& jpeg, int
 
 // One windowed "next" with every window message it causes, and the bare
 // decode of the same file in the same run.
-int TraceNext(const std::string& base, const std::string& jpeg) {
+int TraceNext(const std::string& base, const std::string& jpeg, const char* mode) {
   const std::string folder = MakeJpegFolder(base, jpeg, 3);
   auto windows = std::make_unique<ProgramWindows>();
   TViewerForm& viewer = *windows->viewer;
@@ -164,6 +169,12 @@ int TraceNext(const std::string& base, const std::string& jpeg) {
   viewer.WMDropFiles(MakeDrop(folder));
   ui::Application::Get().ProcessMessages();
   const double decode = DecodeAlone(jpeg);
+  // With "after" the next picture has had time to be read ahead.
+  const bool afterLook = std::strcmp(mode, "after") == 0;
+  for (int waited = 0; afterLook && waited < 1500; waited += 10) {
+    ui::Application::Get().ProcessMessages();
+    ::Sleep(10);
+  }
   for (int i = 0; i < 3; ++i) {
     ui::Bitmap fresh;
     const double native = MillisecondsOf([&] { DecodeNativePicture(jpeg, fresh); });
@@ -190,7 +201,9 @@ int main(int argc, char** argv) {
   OverrideProgramArguments(std::vector<std::string>{});
   const std::string jpeg = MakeJpeg(base);
   if (argc > 1 && std::strcmp(argv[1], "memory") == 0) return MeasureMemory(jpeg);
-  if (argc > 1 && std::strcmp(argv[1], "trace") == 0) return TraceNext(base, jpeg);
+  if (argc > 1 && std::strcmp(argv[1], "trace") == 0) return TraceNext(base, jpeg, argc > 2 ? argv[2] : "");
+  if (argc > 1 && std::strcmp(argv[1], "next") == 0) return TimeNextPicture(base, jpeg);
+  if (argc > 1 && std::strcmp(argv[1], "next-memory") == 0) return MeasureNextMemory(base, jpeg);
   const std::string bmps = MakeBmpFolder(base);
   const std::string many = MakeManyFiles(base);
   std::printf("files in %s (the JPEG is %s)\n", base.c_str(), jpeg.c_str());

@@ -9,7 +9,6 @@
 // Runs under Wine in a display; not a test.
 // a display; not a test.
 #include <windows.h>
-#include <psapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -123,15 +122,6 @@ double DecodeAlone(const std::string& jpeg) {
     reader.ReadHeader();
     reader.Decode({rows.data(), static_cast<ptrdiff_t>(kJpegWidth) * 3});
   });
-}
-
-size_t PrivateBytes(bool peak) {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof(counters);
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                         sizeof(counters));
-  // Wine leaves PrivateUsage at 0; the page-file figures are the private bytes.
-  return peak ? counters.PeakPagefileUsage : counters.PagefileUsage;
 }
 
 int MeasureMemory(const std::string& jpeg) {

@@ -1,7 +1,6 @@
 #include "NextPictureTimes.h"
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -144,33 +143,10 @@ void TimeSteps(TViewerForm& viewer, const std::string& folder, double reference,
 void TimeShow(TViewerForm& viewer, const std::string& folder, int interval) {
   viewer.WMDropFiles(MakeDrop(folder));
   Look(kLookMilliseconds);
-  std::vector<Clock::time_point> shown;
-  viewer.Timer.onTimer = [&viewer, &shown] {
-    viewer.TimerTimer();
-    shown.push_back(Clock::now());
-  };
-  viewer.Timer.SetInterval(interval);
-  viewer.SlideShowMenuClick();
-  MSG msg;
-  while (viewer.SlideShowMenu->Checked() && ::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    ui::Application::Get().HandleMessage(msg);
-  }
-  std::vector<double> gaps;
-  for (size_t i = 1; i < shown.size(); ++i) {
-    gaps.push_back(std::chrono::duration<double, std::milli>(shown[i] - shown[i - 1]).count());
-  }
+  const std::vector<double> gaps = RunSlideShow(viewer, interval).gaps;
   const Figures f = Summarise(gaps);
   std::printf("  slide show at %4d ms: %zu gaps, median %.1f ms (best %.1f, worst %.1f)\n", interval, gaps.size(),
               f.median, f.best, f.worst);
-}
-
-size_t PrivateBytes(bool peak) {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof(counters);
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                         sizeof(counters));
-  // Wine leaves PrivateUsage at 0; the page-file figures are the private bytes.
-  return peak ? counters.PeakPagefileUsage : counters.PagefileUsage;
 }
 
 }  // namespace

@@ -51,8 +51,14 @@ void TViewerForm::LayoutWindowed(ui::Bitmap& bitmap) {
   const LONG style = ::GetWindowLongA(Handle(), GWL_STYLE);
   const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
   const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
-  const int frameWidth = Width() - ClientWidth() - ((style & WS_VSCROLL) ? barWidth : 0);
-  const int frameHeight = Height() - ClientHeight() - ((style & WS_HSCROLL) ? barHeight : 0);
+  // The frame without bars, from the system: the client area measured cannot
+  // tell it when the window is too small for the bars its style names (the
+  // system then leaves them out) or squeezed to nothing.
+  RECT frame{};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(style & ~(WS_HSCROLL | WS_VSCROLL)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongA(Handle(), GWL_EXSTYLE)));
+  const int frameWidth = frame.right - frame.left;
+  const int frameHeight = frame.bottom - frame.top;
   const layout::WindowedFit fit =
       layout::FitWindow(Left(), Top(), frameWidth, frameHeight, clientWidth, clientHeight, work.width, work.height,
                         barWidth, barHeight, !PicImage.AlignClient());

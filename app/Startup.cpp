@@ -77,6 +77,7 @@ void TViewerForm::FormClose(ui::CloseAction& action) {
 // The application's window outlives the forms it owns, so it is still there
 // to be shown.
 void TViewerForm::FormDestroy() {
+  StopReadingAhead();
   UnloadPlugins();
   AcceptFiles(false);
   ::ShowWindow(ui::Application::Get().Handle(), SW_SHOW);

@@ -97,30 +97,14 @@ void TimeSaves(TViewerForm& viewer, SaveAnswers& answers, const std::string& bas
 // The show runs on the real message loop; each tick's handler returns once
 // its picture is painted, which is when it is on screen.
 void TimeShow(TViewerForm& viewer) {
-  std::vector<Clock::time_point> shown;
-  double drawing = 0;  // inside the tick handlers: loading, laying out, painting
-  viewer.Timer.onTimer = [&viewer, &shown, &drawing] {
-    const auto start = Clock::now();
-    viewer.TimerTimer();
-    drawing += Since(start);
-    shown.push_back(Clock::now());
-  };
-  viewer.Timer.SetInterval(kInterval);
-  viewer.SlideShowMenuClick();
-  MSG msg;
-  while (viewer.SlideShowMenu->Checked() && ::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    ui::Application::Get().HandleMessage(msg);
-  }
-  std::vector<double> gaps;
-  for (size_t i = 1; i < shown.size(); ++i) {
-    gaps.push_back(std::chrono::duration<double, std::milli>(shown[i] - shown[i - 1]).count());
-  }
+  const ShowTimes show = RunSlideShow(viewer, kInterval);
+  const std::vector<double>& gaps = show.gaps;
   double sum = 0;
   for (double gap : gaps) sum += gap;
   std::printf("slide show over %d JPEGs of %d x %d at %d ms: %zu gaps, mean %.1f ms, worst %.1f ms; "
               "a tick's drawing took %.1f ms on average, the rest is the interval and the timer's lateness\n",
               kPictures, kWidth, kHeight, kInterval, gaps.size(), sum / gaps.size(),
-              *std::max_element(gaps.begin(), gaps.end()), drawing / shown.size());
+              *std::max_element(gaps.begin(), gaps.end()), show.drawing / show.ticks);
 }
 
 }  // namespace

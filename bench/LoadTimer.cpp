@@ -2,10 +2,13 @@
 // itself: a 24-megapixel JPEG dropped in the windowed and the full-screen
 // view, "next" through a folder of 200 BMP files of 1 MB, and a folder of
 // 10 000 files dropped. `load_timer memory` instead measures, in a fresh
-// process, the peak private bytes of one load of the JPEG. Runs under Wine in
+// process, the peak private bytes of one load of the JPEG; `load_timer trace`
+// lists the window messages of one windowed "next"; `load_timer next` times
+// "next" back to back and after a look, and the slide show's gaps;
+// `load_timer next-memory` the peak private bytes of a long run of steps.
+// Runs under Wine in a display; not a test.
 // a display; not a test.
 #include <windows.h>
-#include <psapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -17,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "MessageTrace.h"
+#include "NextPictureTimes.h"
 #include "WindowBench.h"
 #include "win32/ProcessGlobals.h"
 #include "app/ProgramWindows.h"
@@ -27,6 +32,7 @@
 #include "ui/Application.h"
 #include "win32/FileWriting.h"
 #include "ui/Screen.h"
+#include "viewer/NativePicture.h"
 #include "viewer/Viewer.h"
 
 namespace {
@@ -118,15 +124,6 @@ double DecodeAlone(const std::string& jpeg) {
   });
 }
 
-size_t PrivateBytes(bool peak) {
-  PROCESS_MEMORY_COUNTERS_EX counters{};
-  counters.cb = sizeof(counters);
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                         sizeof(counters));
-  // Wine leaves PrivateUsage at 0; the page-file figures are the private bytes.
-  return peak ? counters.PeakPagefileUsage : counters.PagefileUsage;
-}
-
 int MeasureMemory(const std::string& jpeg) {
   auto windows = std::make_unique<ProgramWindows>();
   windows->viewer->Show();
@@ -140,6 +137,52 @@ int MeasureMemory(const std::string& jpeg) {
   return 0;
 }
 
+// A folder of copies of the JPEG, to step through with "next".
+std::string MakeJpegFolder(const std::string& base, const std::string& jpeg, int copies) {
+  const std::string folder = base + "\\jpegs";
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  for (int i = 0; i < copies; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "\\J%02d.jpg", i);
+    ::CopyFileA(jpeg.c_str(), (folder + name).c_str(), TRUE);
+  }
+  return folder;
+}
+
+// One windowed "next" with every window message it causes, and the bare
+// decode of the same file in the same run.
+int TraceNext(const std::string& base, const std::string& jpeg, const char* mode) {
+  const std::string folder = MakeJpegFolder(base, jpeg, 3);
+  auto windows = std::make_unique<ProgramWindows>();
+  TViewerForm& viewer = *windows->viewer;
+  viewer.Show();
+  viewer.WMDropFiles(MakeDrop(folder));
+  ui::Application::Get().ProcessMessages();
+  const double decode = DecodeAlone(jpeg);
+  // With "after" the next picture has had time to be read ahead.
+  const bool afterLook = std::strcmp(mode, "after") == 0;
+  for (int waited = 0; afterLook && waited < 1500; waited += 10) {
+    ui::Application::Get().ProcessMessages();
+    ::Sleep(10);
+  }
+  for (int i = 0; i < 3; ++i) {
+    ui::Bitmap fresh;
+    const double native = MillisecondsOf([&] { DecodeNativePicture(jpeg, fresh, true); });
+    std::printf("decode alone %.1f ms, into a fresh picture %.1f ms\n", DecodeAlone(jpeg), native);
+  }
+  const auto start = Clock::now();
+  double total = 0;
+  {
+    const MessageTrace trace;
+    viewer.NextMenu->Click();
+    total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    trace.Print(start, stdout);
+  }
+  std::printf("screen %d x %d: windowed next %.1f ms, bare decode %.1f ms\n", ui::ScreenWidth(), ui::ScreenHeight(),
+              total, decode);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +191,9 @@ int main(int argc, char** argv) {
   OverrideProgramArguments(std::vector<std::string>{});
   const std::string jpeg = MakeJpeg(base);
   if (argc > 1 && std::strcmp(argv[1], "memory") == 0) return MeasureMemory(jpeg);
+  if (argc > 1 && std::strcmp(argv[1], "trace") == 0) return TraceNext(base, jpeg, argc > 2 ? argv[2] : "");
+  if (argc > 1 && std::strcmp(argv[1], "next") == 0) return TimeNextPicture(base, jpeg);
+  if (argc > 1 && std::strcmp(argv[1], "next-memory") == 0) return MeasureNextMemory(base, jpeg);
   const std::string bmps = MakeBmpFolder(base);
   const std::string many = MakeManyFiles(base);
   std::printf("files in %s (the JPEG is %s)\n", base.c_str(), jpeg.c_str());

@@ -79,7 +79,7 @@ bool JpegReader::StartDecompress() {
   return true;
 }
 
-bool JpegReader::Decode(RowTarget target) {
+bool JpegReader::Decode(RowTarget target, const std::atomic<bool>* stop) {
   State& s = *state_;
   if (!s.started || s.info.output_scanline != 0) return false;
   if (setjmp(s.errors.escape)) return false;
@@ -92,6 +92,7 @@ bool JpegReader::Decode(RowTarget target) {
                            : nullptr;
   JSAMPROW rows[kMaxBatch];
   while (s.info.output_scanline < s.info.output_height) {
+    if (stop && stop->load(std::memory_order_relaxed)) return false;
     const int32_t y = int32_t(s.info.output_scanline);
     const int count = height - y < batch ? height - y : batch;
     for (int k = 0; k < count; ++k) rows[k] = s.cmyk ? inks[k] : target.first + (y + k) * target.step;

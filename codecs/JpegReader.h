@@ -4,6 +4,7 @@
 // short, corrupt entropy-coded data: it fills the rest) is decoded and
 // reported by Damaged(); whatever it calls an error refuses the file. The
 // EXIF orientation is not applied: the stored pixels are what is shown.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,8 +27,9 @@ class JpegReader {
   int32_t Width() const;
   int32_t Height() const;
   // 24-bit B-G-R rows (DibStride(width, Bits24) bytes each, padding zeroed);
-  // false on a library error, and the rows are then incomplete.
-  bool Decode(RowTarget target);
+  // false on a library error, and the rows are then incomplete. With `stop`,
+  // the decode gives up (false) within a few rows once another thread sets it.
+  bool Decode(RowTarget target, const std::atomic<bool>* stop = nullptr);
   // The library warned while reading: the picture holds what it recovered.
   bool Damaged() const;
 

@@ -9,8 +9,9 @@ win32::File OpenForReading(const std::string& path) {
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-FileBytes ReadWholeFile(const std::string& path, size_t minimum) {
-  const win32::File file = OpenForReading(path);
+namespace {
+
+FileBytes ReadAll(const win32::File& file, const std::string& path, size_t minimum) {
   if (!file) win32::ThrowLastError(path);
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file.Get(), &size)) win32::ThrowLastError(path);
@@ -22,4 +23,16 @@ FileBytes ReadWholeFile(const std::string& path, size_t minimum) {
   if (!::ReadFile(file.Get(), bytes.buffer.data(), length, &read, nullptr)) win32::ThrowLastError(path);
   if (read != length) throw win32::Win32Error(ERROR_HANDLE_EOF, path);
   return bytes;
+}
+
+}  // namespace
+
+FileBytes ReadWholeFile(const std::string& path, size_t minimum) {
+  return ReadAll(OpenForReading(path), path, minimum);
+}
+
+FileBytes ReadWholeFileLeavingItFree(const std::string& path) {
+  const win32::File file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return ReadAll(file, path, 0);
 }

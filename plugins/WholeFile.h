@@ -21,3 +21,8 @@ struct FileBytes {
 // is asked for, so read-only files work. Throws win32::Win32Error when the file
 // cannot be read.
 FileBytes ReadWholeFile(const std::string& path, size_t minimum = 0);
+
+// The same, for a file read on the side (ahead of being shown): others may
+// move, delete or write it meanwhile, and whoever uses the bytes must check
+// that the file did not change while they were read.
+FileBytes ReadWholeFileLeavingItFree(const std::string& path);

@@ -9,13 +9,14 @@ export WINEDEBUG=${WINEDEBUG:--all}
 
 xvfb_pid=""
 
-# Starts Xvfb (1024 x 768, 24 bits) on a free display number and exports DISPLAY.
+# Starts Xvfb (1024 x 768, 24 bits, or PIXOLET_SCREEN such as 1920x1080x24 for
+# the timer programs) on a free display number and exports DISPLAY.
 start_display() {
   local n
   for n in $(seq 91 140); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
   done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${PIXOLET_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=":$n"
   local i

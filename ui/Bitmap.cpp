@@ -219,6 +219,17 @@ void Bitmap::Draw(HDC dc, int x, int y) const {
   WithSelectedDc([&](HDC source) { ::BitBlt(dc, x, y, width_, height_, source, 0, 0, SRCCOPY); });
 }
 
+void Bitmap::DrawPart(HDC dc, const RECT& area) const {
+  const int left = std::max<int>(area.left, 0);
+  const int top = std::max<int>(area.top, 0);
+  const int right = std::min<int>(area.right, width_);
+  const int bottom = std::min<int>(area.bottom, height_);
+  if (left >= right || top >= bottom) return;
+  WithSelectedDc([&](HDC source) {
+    ::BitBlt(dc, left, top, right - left, bottom - top, source, left, top, SRCCOPY);
+  });
+}
+
 void Bitmap::StretchDraw(HDC dc, const RECT& target) const {
   if (Empty()) return;
   // HALFTONE gives a smooth stretch instead of dropped rows and columns.

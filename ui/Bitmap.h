@@ -29,6 +29,8 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  // Whether another picture shares these pixels (a copy not yet changed).
+  bool Shared() const { return bitmap_ && bitmap_.use_count() > 1; }
   PixelFormat Format() const { return format_; }
 
   // Resizing keeps the top-left part of the picture; new area is white.
@@ -63,6 +65,9 @@ class Bitmap {
   void Assign(const Bitmap& other);
   // Draws the whole picture into `dc` at (x, y), unscaled.
   void Draw(HDC dc, int x, int y) const;
+  // Draws the part of the picture under `area` into `dc`, unscaled, the
+  // picture's origin at the DC's origin.
+  void DrawPart(HDC dc, const RECT& area) const;
   // Draws the whole picture smoothly stretched over `target` of `dc`.
   void StretchDraw(HDC dc, const RECT& target) const;
 

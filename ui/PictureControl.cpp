@@ -74,7 +74,7 @@ void PictureControl::ReleaseOwnCapture() {
   releasing_ = false;
 }
 
-void PictureControl::Paint(HDC dc) {
+void PictureControl::Paint(HDC dc, const RECT& dirty) {
   RECT r{};
   ::GetClientRect(Handle(), &r);
   if (picture_.Empty()) {
@@ -85,7 +85,8 @@ void PictureControl::Paint(HDC dc) {
     picture_.StretchDraw(dc, r);
     return;
   }
-  picture_.Draw(dc, 0, 0);
+  // A large picture is mostly outside the window: only what is to be painted is copied.
+  picture_.DrawPart(dc, dirty);
   // Only the area the picture leaves free is cleared, so nothing flickers.
   const int w = picture_.Width();
   const int h = picture_.Height();
@@ -102,7 +103,7 @@ LRESULT PictureControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = ::BeginPaint(Handle(), &ps);
-      Paint(dc);
+      Paint(dc, ps.rcPaint);
       ::EndPaint(Handle(), &ps);
       return 0;
     }

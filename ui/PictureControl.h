@@ -53,7 +53,7 @@ class PictureControl : public Window {
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void Paint(HDC dc);
+  void Paint(HDC dc, const RECT& dirty);
   void FitToPicture();
   void DragTo(int x, int y);
   void EndDrag();

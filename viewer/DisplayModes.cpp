@@ -17,8 +17,10 @@ HBRUSH Black() { return static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)); }
 
 }  // namespace
 
+// A read-ahead was made for the view that is being left.
 void TViewerForm::FullScrMenuClick() {
   if (PutOffDuringLoad([this] { FullScrMenu->Click(); })) return;
+  DropReadAhead();
   if (SizableMenu->Checked()) {
     SizableMenu->SetChecked(false);
     PicImage.SetStretch(false);
@@ -71,6 +73,7 @@ void TViewerForm::ReassertWindows() {
 
 void TViewerForm::SizableMenuClick() {
   if (PutOffDuringLoad([this] { SizableMenu->Click(); })) return;
+  DropReadAhead();
   if (FullScrMenu->Checked()) LeaveFullScreenForSizable();
   SizableMenu->SetChecked(!SizableMenu->Checked());
   PicImage.SetStretch(SizableMenu->Checked());

@@ -61,6 +61,7 @@ void TViewerForm::FileMove(int folder) {
   // A folder of the user's may be new, or gone since the last move.
   CreateFolderFor(SortingFolder(folder), "移動先のフォルダを作成できません");
   MoveForFiling(*entry, target, "ファイルを移動できません");
+  DropReadAhead();
   FNameListBox.Delete(CurrentIndex);
   FNameListBox.Insert(CurrentIndex, target);
   moveHistory_.push_back({*entry, target});
@@ -98,6 +99,7 @@ void TViewerForm::PutBack(const FiledMove& move) {
 }
 
 void TViewerForm::RepointEntries(const std::string& from, const std::string& to) {
+  DropReadAhead();
   for (int index = 0; index < FNameListBox.Count(); ++index) {
     if (!win32::SamePathText(FNameListBox.Item(index), from)) continue;
     FNameListBox.Delete(index);
@@ -121,6 +123,7 @@ void TViewerForm::RecycleCurrentFile(HWND owner) {
   const WORD flags =
       GarbagePromptEnabled ? FOF_ALLOWUNDO : FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING;
   ui::CurrentDialogs().ShellFileOperation(owner, FO_DELETE, from, flags);
+  DropReadAhead();
 }
 
 void TViewerForm::OpenSortingFolder(HWND owner) {

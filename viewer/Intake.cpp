@@ -66,6 +66,7 @@ void TViewerForm::NoteCommandLine() {
 }
 
 void TViewerForm::BeginIntake() {
+  DropReadAhead();
   FNameListBox.Clear();
   ControlForm->FNameCmbBox.Clear();
   CurrentIndex = 0;
@@ -113,6 +114,7 @@ void TViewerForm::TakeInDrop(const std::vector<std::string>& paths) {
   }
   LayoutPicture(SourceBitmap);
   ::SetForegroundWindow(Handle());
+  ReadNextAhead(1);
 }
 
 void TViewerForm::OpenMenuClick() {
@@ -138,6 +140,7 @@ void TViewerForm::OpenMenuClick() {
     OpenDialog.initialDir = sjis::DirectoryOf(files.front());
   }
   LayoutPicture(SourceBitmap);
+  ReadNextAhead(1);
 }
 
 void TViewerForm::TakeInCommandLine() {

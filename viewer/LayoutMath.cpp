@@ -64,6 +64,25 @@ void ClampToWorkArea(WindowBox& window, int workWidth, int workHeight,
   if (window.top < 0) window.top = 0;
 }
 
+// A bar that appears narrows the client area, which may call for the other
+// bar: bars are only ever added, so the third pass at the latest is stable.
+WindowedFit FitWindow(int left, int top, int frameWidth, int frameHeight, int controlWidth, int controlHeight,
+                      int workWidth, int workHeight, int barWidth, int barHeight, bool scrollable) {
+  WindowedFit fit;
+  for (int pass = 0; pass < 3; ++pass) {
+    const int frameW = frameWidth + (fit.verticalBar ? barWidth : 0);
+    const int frameH = frameHeight + (fit.horizontalBar ? barHeight : 0);
+    fit.box = WindowBox{left, top, frameW + controlWidth, frameH + controlHeight, controlWidth, controlHeight};
+    ClampToWorkArea(fit.box, workWidth, workHeight, controlWidth, controlHeight);
+    const bool horizontal = fit.horizontalBar || (scrollable && controlWidth > fit.box.clientWidth);
+    const bool vertical = fit.verticalBar || (scrollable && controlHeight > fit.box.clientHeight);
+    if (horizontal == fit.horizontalBar && vertical == fit.verticalBar) break;
+    fit.horizontalBar = horizontal;
+    fit.verticalBar = vertical;
+  }
+  return fit;
+}
+
 Rect SelectionBand(Point anchor, Point pointer, int controlWidth, int controlHeight) {
   return Rect{std::max(std::min(anchor.x, pointer.x), 0), std::max(std::min(anchor.y, pointer.y), 0),
               std::min(std::max(anchor.x, pointer.x), controlWidth),

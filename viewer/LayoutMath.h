@@ -53,6 +53,21 @@ struct WindowBox {
 void ClampToWorkArea(WindowBox& window, int workWidth, int workHeight,
                      int controlWidth, int controlHeight);
 
+// A windowed or sizable layout in one move: the window's box after the
+// clamps, and the scroll bars it needs. `frameWidth` and `frameHeight` are the
+// frame without scroll bars; a bar, when needed, is part of the frame (it
+// takes `barWidth` across or `barHeight` down), so the client area inside the
+// bars is what the clamps see. Without `scrollable` no bar is ever needed.
+struct WindowedFit {
+  WindowBox box;
+  bool horizontalBar = false;
+  bool verticalBar = false;
+
+  bool operator==(const WindowedFit&) const = default;
+};
+WindowedFit FitWindow(int left, int top, int frameWidth, int frameHeight, int controlWidth, int controlHeight,
+                      int workWidth, int workHeight, int barWidth, int barHeight, bool scrollable);
+
 struct Point {
   int x = 0;
   int y = 0;

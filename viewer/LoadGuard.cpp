@@ -40,12 +40,10 @@ void TViewerForm::RunPutOffCommands() {
   }
 }
 
-LRESULT TViewerForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kRunPutOffCommands) {
-    RunPutOffCommands();
-    return 0;
-  }
-  return Form::WndProc(msg, wParam, lParam);
+bool TViewerForm::HandlePutOffMessage(UINT msg) {
+  if (msg != kRunPutOffCommands) return false;
+  RunPutOffCommands();
+  return true;
 }
 
 TViewerForm::DrawingScope::DrawingScope(TViewerForm& viewer) : viewer_(viewer) {

@@ -61,7 +61,7 @@ void TViewerForm::LoadPicture(const std::string& path) {
   const DrawingScope drawing(*this);
   bool decoded = false;
   try {
-    decoded = DecodeNativePicture(path, SourceBitmap, AutoRotateEnabled);
+    decoded = DecodeShownPicture(path);
     if (decoded) SetViewerCaption(sjis::FileNamePart(path));
   } catch (const std::exception&) {
     decoded = false;  // a picture too large for memory: the plug-ins may still manage
@@ -72,7 +72,10 @@ void TViewerForm::LoadPicture(const std::string& path) {
   CursorHideCounter = 0;
 }
 
-void TViewerForm::ShowErrorPicture() { SourceBitmap.Assign(ErrImage); }
+void TViewerForm::ShowErrorPicture() {
+  ForgetShownPicture();
+  SourceBitmap.Assign(ErrImage);
+}
 
 void TViewerForm::ShowLoadError(const std::string& path) {
   ShowErrorPicture();
@@ -131,6 +134,7 @@ void TViewerForm::LoadThroughPlugins(std::string& path) {
 
 // A plug-in writes into a fresh 24-bit picture, whatever the last one was.
 void TViewerForm::LoadPluginPicture(int row, const std::string& path) {
+  ForgetShownPicture();
   SourceBitmap = ui::Bitmap();
   SourceBitmap.SetPixelFormat(ui::PixelFormat::Bits24);
   if (PluginGetPicture(row, path, SourceBitmap) == 0 && !SourceBitmap.Empty()) {
@@ -171,6 +175,7 @@ void TViewerForm::LoadArchiveMember(int row, const std::string& path, int32_t me
 // The entry is found by its text, so that no neighbour is ever replaced: the
 // current entry when it is the archive, else the first that names it.
 void TViewerForm::ReplaceByMembers(const std::string& path) {
+  DropReadAhead();
   const int32_t at = CurrentEntry() == path ? CurrentIndex : FNameListBox.IndexOf(path);
   if (at < 0) throw std::runtime_error("the archive's entry is no longer in the list");
   CurrentIndex = at;

@@ -2,6 +2,7 @@
 // arrow keys.
 #include "control/Control.h"
 #include "ui/Application.h"
+#include "ui/KeyRepeat.h"
 #include "viewer/Viewer.h"
 
 // The bound is not tested here: the command is only enabled while a next
@@ -17,11 +18,17 @@ void TViewerForm::PrevMenuClick() {
   ShowEntry(CurrentIndex - 1);
 }
 
+// Once the picture is on screen, the next one in the same direction is read ahead.
 void TViewerForm::ShowEntry(int32_t index) {
-  const DrawingScope drawing(*this);
-  CurrentIndex = index;
-  LoadPicture(FNameListBox.Item(CurrentIndex));
-  LayoutPicture(SourceBitmap);
+  const int32_t step = index - CurrentIndex;
+  {
+    const DrawingScope drawing(*this);
+    if (step != 1 && step != -1) DropReadAhead();  // jumped elsewhere: nothing near is of use
+    CurrentIndex = index;
+    LoadPicture(FNameListBox.Item(CurrentIndex));
+    LayoutPicture(SourceBitmap);
+  }
+  ReadNextAhead(step);
 }
 
 // A double click steps forward but never wraps, and never while a selection
@@ -47,7 +54,17 @@ void TViewerForm::FormKeyDown(WORD key) { ArrowKeyPressed(key); }
 
 void TViewerForm::ArrowKeyPressed(WORD key) {
   if (PutOffDuringLoad([this, key] { ArrowKeyPressed(key); })) return;
-  if (NextMenu->Enabled() && (key == VK_UP || key == VK_RIGHT)) NextMenuClick();
-  if (PrevMenu->Enabled() && (key == VK_DOWN || key == VK_LEFT)) PrevMenuClick();
+  bool stepped = false;
+  if (NextMenu->Enabled() && (key == VK_UP || key == VK_RIGHT)) {
+    NextMenuClick();
+    stepped = true;
+  }
+  if (PrevMenu->Enabled() && (key == VK_DOWN || key == VK_LEFT)) {
+    PrevMenuClick();
+    stepped = true;
+  }
   ui::Application::Get().SetCursor(ui::CursorOverride::Hidden);
+  // A held key steps once per picture shown: the repeats that came in while
+  // this one loaded are merged into it, and the next repeat steps again.
+  if (stepped) ui::DropQueuedRepeats(key);
 }

@@ -17,9 +17,12 @@ void TViewerForm::SetScrollPosition(int bar, int position) {
   ScrollPictureIntoPlace();
 }
 
+// Each bar redrawn is a repaint of the frame: only a bar that moves is set.
 void TViewerForm::ResetScroll() {
-  SetScrollPosition(SB_HORZ, 0);
-  SetScrollPosition(SB_VERT, 0);
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    if (ScrollPosition(bar) != 0) SetScrollPosition(bar, 0);
+  }
+  ScrollPictureIntoPlace();
 }
 
 // A page as large as the client area: the bar hides itself once the picture fits.
@@ -29,6 +32,9 @@ void TViewerForm::UpdateScrollBars() {
     SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
     info.nMax = scrollable ? (bar == SB_HORZ ? PicImage.Width() : PicImage.Height()) - 1 : 0;
     info.nPage = scrollable ? (bar == SB_HORZ ? ClientWidth() : ClientHeight()) : 1;
+    SCROLLINFO now{sizeof(now), SIF_RANGE | SIF_PAGE};
+    const bool known = ::GetScrollInfo(Handle(), bar, &now) != FALSE;
+    if (known && now.nMin == 0 && now.nMax == info.nMax && now.nPage == info.nPage) continue;
     ::SetScrollInfo(Handle(), bar, &info, TRUE);
   }
   ScrollPictureIntoPlace();
@@ -38,6 +44,12 @@ void TViewerForm::UpdateScrollBars() {
 // would change it once for each, and each change costs a repaint.
 void TViewerForm::HideScrollBars() {
   ::ShowScrollBar(Handle(), SB_BOTH, FALSE);
+  // Hidden bars keep their ranges: forget them, so that the update below
+  // shows again what is needed.
+  for (int bar : {SB_HORZ, SB_VERT}) {
+    SCROLLINFO empty{sizeof(empty), SIF_RANGE | SIF_PAGE, 0, 0, 1};
+    ::SetScrollInfo(Handle(), bar, &empty, FALSE);
+  }
   UpdateScrollBars();
 }
 

@@ -110,6 +110,11 @@ void TViewerForm::BindEvents() {
   Timer.onTimer = [this] { TimerTimer(); };
 }
 
+LRESULT TViewerForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (HandlePutOffMessage(msg) || HandleReadAheadMessage(msg)) return 0;
+  return ui::Form::WndProc(msg, wParam, lParam);
+}
+
 void TViewerForm::ExitMenuClick() { Close(); }
 
 void TViewerForm::ControlMenuClick() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "ui/Menu.h"
 #include "ui/PictureControl.h"
 #include "ui/Timer.h"
+#include "viewer/LayoutMath.h"
+#include "viewer/ReadAhead.h"
 
 // Position of the shown entry in the file list, 0-based.
 extern int32_t CurrentIndex;
@@ -104,6 +107,16 @@ class TViewerForm : public ui::Form {
   // of its own lets input arrive in the middle of it.
   bool LoadInProgress() const { return drawingDepth_ > 0; }
 
+  // Reading ahead
+  // The next entry in the direction of `step` is read ahead on the worker.
+  void ReadNextAhead(int32_t step);
+  // Everything read ahead or kept is forgotten: the list, the mode or the
+  // screen changed.
+  void DropReadAhead();
+  // Whether a read-ahead is under way (for the timer programs and tests).
+  bool ReadingAhead() { return readAhead_ && readAhead_->Busy(); }
+  std::vector<std::string> ReadAheadHeld() { return readAhead_ ? readAhead_->HeldPaths() : std::vector<std::string>{}; }
+
   // Display modes
   void FullScrMenuClick();
   void SizableMenuClick();
@@ -155,6 +168,7 @@ class TViewerForm : public ui::Form {
   int ScrollPosition(int bar) const;
 
  protected:
+  // The viewer's own posted messages, then the form's.
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   void FormShow() override;
   void FormClose(ui::CloseAction& action) override;
@@ -166,6 +180,9 @@ class TViewerForm : public ui::Form {
   void FormMouseMove(int x, int y) override;
 
  private:
+  // Each true when `msg` was its message and has been handled.
+  bool HandlePutOffMessage(UINT msg);
+  bool HandleReadAheadMessage(UINT msg);
   void CreateMenus();
   void CreateMoveAndSlideShowMenus();
   void BindEvents();
@@ -174,6 +191,17 @@ class TViewerForm : public ui::Form {
   void ReadSettings();
   void WriteSettings(bool controlVisible);
   std::string SettingsPath() const;
+
+  // Decodes a native picture into SourceBitmap, from what was read ahead or
+  // kept when the file is unchanged, else from the file.
+  bool DecodeShownPicture(const std::string& path);
+  void KeepShownPicture();
+  // SourceBitmap no longer holds the native picture of a file.
+  void ForgetShownPicture();
+  // The fitted picture read ahead for laying out `bitmap` at this size, if any.
+  std::optional<ui::Bitmap> TakePreparedFit(const ui::Bitmap& bitmap, int width, int height);
+  ReadAhead& Ahead();
+  void StopReadingAhead();
 
   void LoadErrorPicture();
   void ShowErrorPicture();
@@ -210,7 +238,9 @@ class TViewerForm : public ui::Form {
   void ZoomIntoSelection();
 
   void LayoutFullScreen(ui::Bitmap& bitmap);
+  void LayoutWindowed(ui::Bitmap& bitmap);
   void ClampToWorkArea(int workWidth, int workHeight);
+  void MoveWindowTo(const layout::WindowBox& box, bool frameChanged = false);
   void ResetScroll();
   void UpdateScrollBars();
   void HideScrollBars();
@@ -267,6 +297,21 @@ class TViewerForm : public ui::Form {
   std::vector<FiledMove> moveHistory_;
   // The digits' folders from the settings; empty for the ones below Img.
   std::string configuredFolders_[10];
+  std::unique_ptr<ReadAhead> readAhead_;
+  // The file whose native picture SourceBitmap holds, as it was when read.
+  struct ShownFile {
+    std::string path;
+    FileStamp stamp;
+    HBITMAP bitmap;  // the picture it was, in case SourceBitmap changed since
+  };
+  std::optional<ShownFile> shown_;
+  // The fitted picture of what was read ahead, for the full-screen layout.
+  struct PreparedFit {
+    ui::Bitmap picture;
+    int screenWidth;
+    int screenHeight;
+  };
+  std::optional<PreparedFit> preparedFit_;
 };
 
 extern TViewerForm* ViewerForm;

@@ -176,3 +176,35 @@ TEST(LayoutMath, CentringTruncatesTowardZero) {
 }
 
 }  // namespace
+
+// Frame 16 x 39 without bars, bars 17 wide and 17 high, work area 1000 x 700.
+TEST(FitWindow, AddsOnlyTheBarsThatTheClampedClientAreaNeeds) {
+  struct Case {
+    int controlWidth, controlHeight;
+    bool scrollable;
+    layout::WindowedFit expected;
+  };
+  const Case cases[] = {
+      // Fits: wraps the picture, no bar, pushed back from the right and bottom.
+      {300, 200, true, {{684, 461, 316, 239, 300, 200}, false, false}},
+      // Wider than the area: the horizontal bar joins the frame below the
+      // picture, which keeps its whole height.
+      {2000, 300, true, {{0, 344, 1000, 356, 984, 300}, true, false}},
+      // Taller: the vertical bar beside it.
+      {300, 1200, true, {{667, 0, 333, 700, 300, 661}, false, true}},
+      // Larger both ways: both bars, the window the work area's size.
+      {1500, 1200, true, {{0, 0, 1000, 700, 967, 644}, true, true}},
+      // Only just too wide once the vertical bar takes its room.
+      {975, 1200, true, {{0, 0, 1000, 700, 967, 644}, true, true}},
+      // The sizable view never scrolls.
+      {1500, 1200, false, {{0, 0, 1000, 700, 984, 661}, false, false}},
+  };
+  for (const Case& c : cases) {
+    const layout::WindowedFit fit =
+        layout::FitWindow(900, 600, 16, 39, c.controlWidth, c.controlHeight, 1000, 700, 17, 17, c.scrollable);
+    EXPECT_EQ(fit, c.expected) << c.controlWidth << " x " << c.controlHeight << " box " << fit.box.left << ","
+                               << fit.box.top << " " << fit.box.width << "x" << fit.box.height << " client "
+                               << fit.box.clientWidth << "x" << fit.box.clientHeight << " bars "
+                               << fit.horizontalBar << fit.verticalBar;
+  }
+}

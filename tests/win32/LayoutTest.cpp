@@ -143,3 +143,58 @@ TEST(ResampleBitmaps, ConvertsBothToTwentyFourBitsAndLeavesThemAloneWhenEmpty) {
 }
 
 }  // namespace
+
+// Counts the changes of the viewer window's size while it lives: each one
+// repaints the whole frame, so a layout may make at most one.
+class SizeChangeCounter {
+ public:
+  explicit SizeChangeCounter(HWND window) : window_(window) {
+    active_ = this;
+    hook_ = ::SetWindowsHookExA(WH_CALLWNDPROC, Hook, nullptr, ::GetCurrentThreadId());
+  }
+  ~SizeChangeCounter() {
+    ::UnhookWindowsHookEx(hook_);
+    active_ = nullptr;
+  }
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && active_ && call->hwnd == active_->window_ && call->message == WM_SIZE) ++active_->count_;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  HWND window_;
+  HHOOK hook_ = nullptr;
+  int count_ = 0;
+  static inline SizeChangeCounter* active_ = nullptr;
+};
+
+// Small to small, small to one larger than the work area and back, in the
+// windowed and the sizable view: one size change each, and the same window
+// as before.
+TEST_F(LayoutTest, EveryWindowedLayoutChangesTheWindowsSizeAtMostOnce) {
+  struct Case {
+    int width, height;
+    bool sizable;
+  };
+  const Case cases[] = {{300, 200, false}, {500, 120, false}, {1500, 1200, false}, {1600, 900, false},
+                        {320, 240, false}, {300, 200, true},  {200, 400, true}};
+  Viewer().SetBounds(900, 700, 100, 100);
+  for (const Case& c : cases) {
+    if (Viewer().SizableMenu->Checked() != c.sizable) Viewer().SizableMenuClick();
+    ui::Bitmap picture = Picture(c.width, c.height);
+    const SizeChangeCounter counter(Viewer().Handle());
+    Viewer().LayoutPicture(picture);
+    PumpMessages();
+    EXPECT_LE(counter.Count(), 1) << c.width << " x " << c.height << (c.sizable ? " sizable" : "");
+    EXPECT_GE(Viewer().Left(), 0);
+    EXPECT_LE(Viewer().Left() + Viewer().Width(), 1024);
+    EXPECT_LE(Viewer().Top() + Viewer().Height(), 768);
+    if (!c.sizable && c.width < 900 && c.height < 700) {
+      EXPECT_EQ(Viewer().ClientWidth(), c.width);
+      EXPECT_EQ(Viewer().ClientHeight(), c.height);
+    }
+  }
+}

@@ -267,7 +267,9 @@ ReadOnlyFolder::~ReadOnlyFolder() {
 HDROP MakeDrop(const std::vector<std::string>& paths) {
   std::string list;
   for (const std::string& path : paths) list += path + '\0';
-  list += '\0';
+  // The list ends with an empty path. An empty drop gets a second zero too:
+  // with only one, Wine was seen to read past the block and find paths there.
+  list += paths.empty() ? std::string(2, '\0') : std::string(1, '\0');
   HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + list.size());
   auto* drop = static_cast<DROPFILES*>(::GlobalLock(block));
   drop->pFiles = sizeof(DROPFILES);

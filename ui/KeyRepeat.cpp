@@ -1,0 +1,20 @@
+#include "ui/KeyRepeat.h"
+
+namespace ui {
+
+namespace {
+constexpr LPARAM kPreviouslyDown = LPARAM{1} << 30;
+}
+
+int DropQueuedRepeats(WORD key) {
+  int dropped = 0;
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_NOYIELD)) {
+    if (msg.wParam != key || (msg.lParam & kPreviouslyDown) == 0) break;
+    ::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD);
+    ++dropped;
+  }
+  return dropped;
+}
+
+}  // namespace ui

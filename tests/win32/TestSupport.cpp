@@ -205,8 +205,11 @@ FolderLink::~FolderLink() {
 namespace {
 
 // Whether a new file can be made in `folder` (the probe is removed again).
+// A probe made just before the folder was locked cannot be removed until it
+// is unlocked: it goes at the next look, before a new one is made.
 bool CanCreateIn(const std::string& folder) {
   const std::string probe = folder + "\\pixolet-probe.tmp";
+  ::DeleteFileA(probe.c_str());
   HANDLE file = ::CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   ::CloseHandle(file);

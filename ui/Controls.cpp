@@ -11,6 +11,7 @@
 
 #include "win32/FilePaths.h"
 #include "ui/Form.h"
+#include "ui/KeyRepeat.h"
 #include "win32/Handles.h"
 #include "win32/Win32Error.h"
 
@@ -47,6 +48,7 @@ LRESULT Control::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+      NoteKeyDown(lParam);
       if (onKeyDown && !(msg == WM_SYSKEYDOWN && KeepsSystemMeaning(static_cast<WORD>(wParam)))) {
         bool consumed = false;
         onKeyDown(static_cast<WORD>(wParam), consumed);

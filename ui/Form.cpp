@@ -8,6 +8,7 @@
 
 #include "ui/Application.h"
 #include "ui/Controls.h"
+#include "ui/KeyRepeat.h"
 #include "ui/Menu.h"
 
 namespace ui {
@@ -294,9 +295,11 @@ LRESULT Form::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       FormResize();
       break;
     case WM_KEYDOWN:
+      NoteKeyDown(lParam);
       FormKeyDown(static_cast<WORD>(wParam));
       return 0;
     case WM_SYSKEYDOWN:
+      NoteKeyDown(lParam);
       // Keys held with Alt reach the key handler like the others; the system
       // then does what it does with them (Alt+F4 closes, Alt+Space opens the
       // window menu).

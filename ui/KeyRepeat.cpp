@@ -6,6 +6,14 @@ namespace {
 constexpr LPARAM kPreviouslyDown = LPARAM{1} << 30;
 }
 
+namespace {
+bool keyIsRepeat = false;  // of the key-down being handled; the window's thread alone
+}
+
+void NoteKeyDown(LPARAM lParam) { keyIsRepeat = (lParam & kPreviouslyDown) != 0; }
+
+bool KeyIsRepeat() { return keyIsRepeat; }
+
 int DropQueuedRepeats(WORD key) {
   int dropped = 0;
   MSG msg;

@@ -12,4 +12,11 @@ namespace ui {
 // Returns how many were removed.
 int DropQueuedRepeats(WORD key);
 
+// Our window procedures note each key-down before its handlers run; a handler
+// asks whether the key it is given is an auto-repeat of a held key. A key that
+// arrives inside a plug-in's own message loop has no queue to drop from: its
+// handler merges the repeats itself.
+void NoteKeyDown(LPARAM lParam);
+bool KeyIsRepeat();
+
 }  // namespace ui

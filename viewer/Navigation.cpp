@@ -53,7 +53,16 @@ void TViewerForm::FormDblClick() { PicImageDblClick(); }
 void TViewerForm::FormKeyDown(WORD key) { ArrowKeyPressed(key); }
 
 void TViewerForm::ArrowKeyPressed(WORD key) {
-  if (PutOffDuringLoad([this, key] { ArrowKeyPressed(key); })) return;
+  // During a load a held key's repeats merge into the step already put off
+  // for it, so that afterwards the viewer steps once, not once per repeat.
+  if (LoadInProgress() && ui::KeyIsRepeat() && heldKeyPutOff_ == key) return;
+  if (PutOffDuringLoad([this, key] {
+        heldKeyPutOff_ = 0;
+        ArrowKeyPressed(key);
+      })) {
+    heldKeyPutOff_ = key;
+    return;
+  }
   bool stepped = false;
   if (NextMenu->Enabled() && (key == VK_UP || key == VK_RIGHT)) {
     NextMenuClick();

@@ -293,6 +293,8 @@ class TViewerForm : public ui::Form {
   int drawingDepth_ = 0;
   // Commands put off until the load in progress is over, in their order.
   std::deque<std::function<void()>> putOff_;
+  // The arrow key whose step is put off until the load is over; 0 when none.
+  WORD heldKeyPutOff_ = 0;
   // Every move since the start that is not taken back, the last one last.
   std::vector<FiledMove> moveHistory_;
   // The digits' folders from the settings; empty for the ones below Img.

@@ -56,6 +56,32 @@ TEST_F(InputDuringLoadTest, ArrowKeysPressedWhileAnArchiveIsListedStepThroughIts
   EXPECT_EQ(TempFiles(), 0);
 }
 
+// A key held through a plug-in's own message loop: its repeats reach the
+// viewer one by one inside the load, and afterwards it steps once, as if the
+// repeats had waited in the queue behind one picture. A fresh press still counts.
+TEST_F(InputDuringLoadTest, AKeyHeldWhileAnArchiveIsListedStepsOnceAfterwards) {
+  constexpr LPARAM kRepeat = LPARAM{1} << 30;
+  PluginControl("tarc.spi").listingLoopMs = 800;
+  // The first press reaches the archive; the repeats arrive during its listing.
+  ::PostMessageA(Viewer().Handle(), WM_KEYDOWN, VK_RIGHT, 1);
+  for (int i = 0; i < 10; ++i) ::PostMessageA(Viewer().Handle(), WM_KEYDOWN, VK_RIGHT, kRepeat | 1);
+  Settle();
+  EXPECT_EQ(Entries(), Expanded());
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [y.tpic : 3/5]");
+
+  // A fresh press during a member's load is a step of its own afterwards,
+  // and the repeats of its holding merge into it.
+  Viewer().PrevMenuClick();
+  ASSERT_EQ(Viewer().Caption(), "Pixolet [x.tpic : 2/5]");
+  PluginControl("tarc.spi").listingLoopMs = 800;
+  ::PostMessageA(Viewer().Handle(), WM_KEYDOWN, VK_RIGHT, 1);  // steps to y, whose listing runs the loop
+  ::PostMessageA(Viewer().Handle(), WM_KEYUP, VK_RIGHT, LPARAM{3} << 30 | 1);
+  ::PostMessageA(Viewer().Handle(), WM_KEYDOWN, VK_RIGHT, 1);
+  for (int i = 0; i < 5; ++i) ::PostMessageA(Viewer().Handle(), WM_KEYDOWN, VK_RIGHT, kRepeat | 1);
+  Settle();
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [z.tpic : 4/5]");
+}
+
 // The member's decode is a nested load; the next entry, an ordinary archive,
 // must not be taken for an archive inside an archive.
 TEST_F(InputDuringLoadTest, AKeyPressedWhileAMemberIsDecodedExpandsTheNextArchiveAfterwards) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,8 +84,13 @@ bool WriteDirectory(TIFF* tiff, const std::vector<uint8_t>& rgb, uint32_t width,
 std::string EncodeTiff(const Pixels& pixels, const TiffLayout& layout) {
   uint32_t width = 0, height = 0;
   const std::vector<uint8_t> rgb = StoredRgb(pixels, layout.orientation, width, height);
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("pixolet-tiff-" + std::to_string(std::rand()) + ".tif");
+  // Each test runs in a process of its own, several at once: the test's name
+  // keeps their files apart, the count keeps one test's files apart.
+  static int written = 0;
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string owner = test ? std::string(test->test_suite_name()) + "-" + test->name() : "none";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("pixolet-tiff-" + owner + "-" + std::to_string(++written) + ".tif");
   TIFF* tiff = TIFFOpen(path.string().c_str(), "w");
   EXPECT_NE(tiff, nullptr);
   if (!tiff) return {};

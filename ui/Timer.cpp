@@ -19,6 +19,8 @@ Timer::Receiver::~Receiver() {
 
 LRESULT Timer::Receiver::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_TIMER && wParam == kTimerId) {
+    // The rest of a resumed period is over: from this tick on, full periods.
+    if (owner_.shortened_) owner_.Restart();
     if (owner_.onTimer) owner_.onTimer();
     return 0;
   }
@@ -39,13 +41,26 @@ void Timer::SetInterval(int interval) {
   Restart();
 }
 
+void Timer::Resume(int elapsed) {
+  enabled_ = true;
+  if (interval_ <= 0 || elapsed < 0 || elapsed >= interval_) {
+    Restart();
+    return;
+  }
+  Arm(interval_ - elapsed);
+  shortened_ = true;
+}
+
+void Timer::Restart() { Arm(interval_); }
+
 // SetTimer on a running timer id replaces it and starts its period over.
-void Timer::Restart() {
+void Timer::Arm(int due) {
+  shortened_ = false;
   if (!enabled_ || interval_ <= 0) {
     ::KillTimer(receiver_.Handle(), kTimerId);
     return;
   }
-  if (!::SetTimer(receiver_.Handle(), kTimerId, static_cast<UINT>(interval_), nullptr)) win32::ThrowLastError("SetTimer");
+  if (!::SetTimer(receiver_.Handle(), kTimerId, static_cast<UINT>(due), nullptr)) win32::ThrowLastError("SetTimer");
 }
 
 }  // namespace ui

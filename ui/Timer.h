@@ -24,6 +24,10 @@ class Timer {
   int Interval() const { return interval_; }
   // Milliseconds; 0 or less never ticks. Same rule as SetEnabled.
   void SetInterval(int interval);
+  // Enables the timer with its period `elapsed` milliseconds under way: the
+  // next tick comes when the period is over, the later ones a full interval
+  // apart. A period already over (or a negative `elapsed`) starts over from now.
+  void Resume(int elapsed);
 
  private:
   // Timers need a window to post their ticks to: a message-only one of its own.
@@ -40,9 +44,11 @@ class Timer {
   };
 
   void Restart();
+  void Arm(int due);
 
   bool enabled_ = false;
   int interval_ = 1000;
+  bool shortened_ = false;  // the running period is the rest of one resumed
   Receiver receiver_;
 };
 

@@ -50,8 +50,8 @@ TViewerForm::DrawingScope::DrawingScope(TViewerForm& viewer) : viewer_(viewer) {
   if (viewer_.drawingDepth_++ == 0) viewer_.PicImageProgress(DrawStage::Start);
 }
 
-// The picture is painted before the timer's period starts over, so the next
-// tick is one full interval after it appeared. The commands put off run from
+// The picture is painted before the slide show's timer runs again, so the
+// painting counts as part of the drawing. The commands put off run from
 // the message loop, after the messages already waiting and before new input,
 // so that they keep their order and none runs inside this scope's caller.
 TViewerForm::DrawingScope::~DrawingScope() {

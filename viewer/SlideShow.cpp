@@ -5,6 +5,7 @@
 #include "control/Control.h"
 #include "ui/Application.h"
 #include "viewer/Viewer.h"
+#include "win32/Clock.h"
 
 // The check mark is the show's running state. A list of fewer than two
 // entries has nothing to show in turn: starting is refused without a word.
@@ -21,7 +22,9 @@ void TViewerForm::StartSlideShow() {
   SlideShowMenu->SetChecked(true);
   ControlForm->SlideShowBtn.SetCaption("Stop");
   // Started during a load, the timer waits for its end (the load's scope
-  // enables it then), so that no tick falls inside the load.
+  // enables it then), so that no tick falls inside the load; its period runs
+  // from now all the same.
+  if (LoadInProgress()) drawingStarted_ = win32::MonotonicMilliseconds();
   Timer.SetEnabled(!LoadInProgress());
 }
 
@@ -50,10 +53,17 @@ void TViewerForm::TimerTimer() {
 
 void TViewerForm::LoopMenuClick() { LoopMenu->SetChecked(!LoopMenu->Checked()); }
 
+// No tick comes while a picture is drawn. The period runs on from the start
+// of the drawing, though, so that pictures appear the interval apart rather
+// than the interval plus the drawing; one that took longer than the interval
+// stays on screen for a full one.
 void TViewerForm::PicImageProgress(DrawStage stage) {
+  if (stage == DrawStage::Start) drawingStarted_ = win32::MonotonicMilliseconds();
   if (!SlideShowMenu->Checked()) return;
   if (stage == DrawStage::Start) Timer.SetEnabled(false);
-  if (stage == DrawStage::End) Timer.SetEnabled(true);
+  if (stage == DrawStage::End) {
+    Timer.Resume(static_cast<int>(win32::MonotonicMilliseconds() - drawingStarted_));
+  }
 }
 
 // The position is a 16-bit value of the control; typed text reaches the timer

@@ -291,6 +291,8 @@ class TViewerForm : public ui::Form {
   std::vector<std::string> descending_;
   // DrawingScope objects alive.
   int drawingDepth_ = 0;
+  // When the outermost of them began: the slide show's period runs from there.
+  int64_t drawingStarted_ = 0;  // win32::MonotonicMilliseconds
   // Commands put off until the load in progress is over, in their order.
   std::deque<std::function<void()>> putOff_;
   // The arrow key whose step is put off until the load is over; 0 when none.

@@ -391,6 +391,35 @@ TEST_F(CommandLineTest, WithoutArgumentsTheViewerStartsEmpty) {
 
 namespace {
 
+// Pictures that each take 400 ms to decode, shown at an interval of 600 ms:
+// they appear the interval apart, the decoding taken out of the interval
+// rather than added to it (which would make 1000 ms).
+TEST_F(LoadingTest, SlowPicturesOfAShowAppearTheIntervalApart) {
+  Drop({File("a.tpic", SmallPictureFile()), File("b.tpic", SmallPictureFile()), File("c.tpic", SmallPictureFile()),
+        File("d.tpic", SmallPictureFile())});
+  Viewer().Timer.SetInterval(600);
+  PluginControl("tpic.spi").decodingLoopMs = 400;
+  Viewer().SlideShowMenuClick();
+  std::string caption = Viewer().Caption();
+  std::vector<DWORD> shown;
+  const DWORD start = ::GetTickCount();
+  while (Viewer().SlideShowMenu->Checked() && ::GetTickCount() - start < 15000) {
+    PumpMessages();
+    ::Sleep(2);
+    if (Viewer().Caption() == caption) continue;
+    caption = Viewer().Caption();
+    shown.push_back(::GetTickCount());
+    PluginControl("tpic.spi").decodingLoopMs = 400;
+  }
+  PluginControl("tpic.spi").decodingLoopMs = 0;
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(caption, "Pixolet [d.tpic : 4/4]");
+  for (size_t i = 1; i < shown.size(); ++i) {
+    EXPECT_GE(shown[i] - shown[i - 1], 560u) << i;
+    EXPECT_LT(shown[i] - shown[i - 1], 850u) << i;
+  }
+}
+
 // A plug-in that runs a message loop of its own while the show's next picture
 // loads: a tick that fell due meanwhile must not step on inside the load.
 TEST_F(LoadingTest, NoSlideShowTickIsHandledInsideALoad) {

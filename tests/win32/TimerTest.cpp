@@ -73,6 +73,40 @@ TEST(Timer, OnlyAChangedValueStartsThePeriodOver) {
   EXPECT_GE(log.at.front() - restart, 290u);
 }
 
+// A period resumed with part of it gone ticks when its rest is over, then in
+// full periods; one already over starts over in full.
+TEST(Timer, AResumedPeriodKeepsWhatHadRunOfIt) {
+  struct Case {
+    int elapsed;
+    DWORD earliest, latest;  // of the first tick, after the resume
+  } const cases[] = {
+      {300, 0, 350},  // due at 100 ms; a fresh period would tick at 400
+      {0, 390, 5000},
+      {500, 390, 5000},
+      {-20, 390, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elapsed);
+    ui::Timer timer;
+    TickLog log(timer);
+    timer.SetInterval(400);
+    const DWORD resumed = ::GetTickCount();
+    timer.Resume(c.elapsed);
+    EXPECT_TRUE(timer.Enabled());
+    PumpUntilTick(log);
+    ASSERT_FALSE(log.at.empty());
+    EXPECT_GE(log.at.front() - resumed, c.earliest);
+    EXPECT_LE(log.at.front() - resumed, c.latest);
+    if (c.elapsed != 300) continue;
+    // The next period is a full one again.
+    const DWORD first = log.at.front();
+    log.at.clear();
+    PumpUntilTick(log);
+    ASSERT_FALSE(log.at.empty());
+    EXPECT_GE(log.at.front() - first, 390u);
+  }
+}
+
 TEST(Timer, DisablingStopsTicksAlreadyDue) {
   ui::Timer timer;
   TickLog log(timer);

@@ -79,11 +79,31 @@ void Look(int milliseconds) {
   ui::Application::Get().ProcessMessages();
 }
 
-// From the key to the picture laid out and painted: the handler returns then.
-double Press(TViewerForm& viewer, WORD key) {
+// When the picture control last finished a paint: a hook on this thread's
+// window procedures sees each WM_PAINT return.
+HWND paintWatched = nullptr;
+Clock::time_point paintEnded;
+
+LRESULT CALLBACK WatchPaint(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && message->message == WM_PAINT && message->hwnd == paintWatched) paintEnded = Clock::now();
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct Step {
+  double painted;  // from the key to the new picture painted
+  double done;     // to the handler's return, the captions changed too
+};
+
+Step Press(TViewerForm& viewer, WORD key) {
+  paintWatched = viewer.PicImage.Handle();
+  const HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, WatchPaint, nullptr, ::GetCurrentThreadId());
   const auto start = Clock::now();
+  paintEnded = start;
   ::SendMessageA(viewer.Handle(), WM_KEYDOWN, key, 1);
-  return Since(start);
+  const double done = Since(start);
+  ::UnhookWindowsHookEx(hook);
+  return {std::chrono::duration<double, std::milli>(paintEnded - start).count(), done};
 }
 
 double BareDecode(const std::string& jpeg) {
@@ -111,19 +131,24 @@ double FitAlone(const std::string& jpeg) {
   return Since(start);
 }
 
-void Report(const char* what, const std::vector<double>& times, double reference, const char* against) {
-  const Figures f = Summarise(times);
-  std::printf("  %-44s median %6.1f ms (best %6.1f, worst %6.1f) = %.2f x %s\n", what, f.median, f.best, f.worst,
-              f.median / reference, against);
+void Report(const char* what, const std::vector<Step>& steps, double reference, const char* against) {
+  std::vector<double> painted, done;
+  for (const Step& step : steps) {
+    painted.push_back(step.painted);
+    done.push_back(step.done);
+  }
+  const Figures f = Summarise(painted);
+  std::printf("  %-44s painted: median %6.1f ms (best %6.1f, worst %6.1f) = %.2f x %s; captions too: %6.1f ms\n",
+              what, f.median, f.best, f.worst, f.median / reference, against, Median(done));
 }
 
 // Back to back, then each step after a look, then back after a look.
 void TimeSteps(TViewerForm& viewer, const std::string& folder, double reference, const char* against) {
   viewer.WMDropFiles(MakeDrop(folder));
-  std::vector<double> backToBack;
+  std::vector<Step> backToBack;
   for (int i = 0; i < 2; ++i) backToBack.push_back(Press(viewer, VK_RIGHT));
   Look(kLookMilliseconds);
-  std::vector<double> afterLook, backAfterLook;
+  std::vector<Step> afterLook, backAfterLook;
   while (viewer.NextMenu->Enabled()) {
     Look(kLookMilliseconds);
     afterLook.push_back(Press(viewer, VK_RIGHT));

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/Blit24.h"
 #include "win32/Win32Error.h"
 
 namespace ui {
@@ -216,18 +217,24 @@ void Bitmap::Assign(const Bitmap& other) {
 
 void Bitmap::Draw(HDC dc, int x, int y) const {
   if (Empty()) return;
-  WithSelectedDc([&](HDC source) { ::BitBlt(dc, x, y, width_, height_, source, 0, 0, SRCCOPY); });
+  DrawRect(dc, x, y, {0, 0, width_, height_});
 }
 
 void Bitmap::DrawPart(HDC dc, const RECT& area) const {
-  const int left = std::max<int>(area.left, 0);
-  const int top = std::max<int>(area.top, 0);
-  const int right = std::min<int>(area.right, width_);
-  const int bottom = std::min<int>(area.bottom, height_);
-  if (left >= right || top >= bottom) return;
-  WithSelectedDc([&](HDC source) {
-    ::BitBlt(dc, left, top, right - left, bottom - top, source, left, top, SRCCOPY);
-  });
+  const RECT part{std::max<int>(area.left, 0), std::max<int>(area.top, 0), std::min<int>(area.right, width_),
+                  std::min<int>(area.bottom, height_)};
+  if (part.left >= part.right || part.top >= part.bottom) return;
+  DrawRect(dc, part.left, part.top, part);
+}
+
+void Bitmap::DrawRect(HDC dc, int x, int y, const RECT& part) const {
+  const int width = part.right - part.left, height = part.bottom - part.top;
+  if (format_ == PixelFormat::Bits24 && bits_) {
+    const uint8_t* top = ScanLine(part.top) + part.left * 3;
+    DrawBits24(dc, x, y, width, height, top, -static_cast<ptrdiff_t>(Stride()));
+    return;
+  }
+  WithSelectedDc([&](HDC source) { ::BitBlt(dc, x, y, width, height, source, part.left, part.top, SRCCOPY); });
 }
 
 void Bitmap::StretchDraw(HDC dc, const RECT& target) const {

@@ -72,6 +72,8 @@ class Bitmap {
   void StretchDraw(HDC dc, const RECT& target) const;
 
  private:
+  // Draws `part` of the picture (within it) at (x, y) of `dc`, unscaled.
+  void DrawRect(HDC dc, int x, int y, const RECT& part) const;
   // Replaces the bitmap by a new one of this size and format, copying the old
   // picture's top-left part into it.
   enum class Fill { White, None };

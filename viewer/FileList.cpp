@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "control/Control.h"
@@ -88,13 +89,23 @@ void TViewerForm::RefillNameMirror() {
   ControlForm->FNameCmbBox.Assign(names);
 }
 
+// During a load the captions wait for its end and change once the picture is
+// painted: a caption costs a repaint of the window's frame (under Wine more
+// than the picture itself), which would otherwise hold the picture back.
 void TViewerForm::SetViewerCaption(const std::string& text) {
-  SetCaption(ViewerCaptionText(text, CurrentIndex, FileCount));
+  pendingCaption_ = ViewerCaptionText(text, CurrentIndex, FileCount);
+  if (!LoadInProgress()) ShowPendingCaptions();
 }
 
 void TViewerForm::SetFileCount(int32_t count) {
   FileCount = count;
-  ControlForm->SetCaption(ControlCaptionText(CurrentIndex, FileCount));
+  pendingControlCaption_ = ControlCaptionText(CurrentIndex, FileCount);
+  if (!LoadInProgress()) ShowPendingCaptions();
+}
+
+void TViewerForm::ShowPendingCaptions() {
+  if (pendingCaption_) SetCaption(*std::exchange(pendingCaption_, std::nullopt));
+  if (pendingControlCaption_) ControlForm->SetCaption(*std::exchange(pendingControlCaption_, std::nullopt));
 }
 
 void TViewerForm::EnableFileCommands() {

@@ -58,6 +58,7 @@ TViewerForm::DrawingScope::~DrawingScope() {
   if (--viewer_.drawingDepth_ != 0) return;
   try {
     ::UpdateWindow(viewer_.Handle());
+    viewer_.ShowPendingCaptions();
     viewer_.PicImageProgress(DrawStage::End);
   } catch (...) {
     ui::Application::Get().ReportException(std::current_exception());

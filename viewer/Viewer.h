@@ -157,6 +157,7 @@ class TViewerForm : public ui::Form {
   void RefillNameMirror();
   void SetViewerCaption(const std::string& text);
   void SetFileCount(int32_t count);
+  void ShowPendingCaptions();
   void EnableFileCommands();
   void UpdateNavigation();
 
@@ -293,6 +294,8 @@ class TViewerForm : public ui::Form {
   int drawingDepth_ = 0;
   // When the outermost of them began: the slide show's period runs from there.
   int64_t drawingStarted_ = 0;  // win32::MonotonicMilliseconds
+  // Captions set during a load, shown when its picture has been painted.
+  std::optional<std::string> pendingCaption_, pendingControlCaption_;
   // Commands put off until the load in progress is over, in their order.
   std::deque<std::function<void()>> putOff_;
   // The arrow key whose step is put off until the load is over; 0 when none.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -110,6 +111,45 @@ TEST(Bitmap, CopiesSharePixelsUntilOneOfThemChanges) {
   EXPECT_EQ(Pixel(second, 0, 0), (Bgr{128, 128, 128}));
   EXPECT_EQ(Pixel(second, 1, 0), (Bgr{0, 255, 0}));
   EXPECT_EQ(palette.ScanLine(0)[0], 0);
+}
+
+// A 24-bit picture is drawn through a staging bitmap in bands of rows; parts
+// of several widths and heights (more rows than one band, a wide part before
+// narrow ones) land where plain GDI would put them, onto 24- and 32-bit targets.
+TEST(Bitmap, PartsOfATrueColourPictureAreDrawnPixelForPixel) {
+  ui::Bitmap picture;
+  picture.Reset(301, 150, ui::PixelFormat::Bits24);
+  for (int y = 0; y < picture.Height(); ++y) {
+    uint8_t* row = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      row[3 * x] = uint8_t(x), row[3 * x + 1] = uint8_t(y), row[3 * x + 2] = uint8_t(x * 7 + y * 3);
+    }
+  }
+  const RECT parts[] = {{0, 0, 301, 150}, {5, 3, 17, 140}, {290, 1, 301, 2}, {-4, -4, 2, 2}, {100, 100, 400, 400}};
+  for (const ui::PixelFormat format : {ui::PixelFormat::Bits24, ui::PixelFormat::Bits32}) {
+    for (const RECT& part : parts) {
+      SCOPED_TRACE(::testing::Message() << int(format) << ": " << part.left << "," << part.top << " - " << part.right
+                                        << "," << part.bottom);
+      ui::Bitmap canvas;
+      canvas.Reset(320, 160, format);
+      ::PatBlt(canvas.Dc(), 0, 0, 320, 160, WHITENESS);
+      picture.DrawPart(canvas.Dc(), part);
+      ::GdiFlush();
+      const int bytes = format == ui::PixelFormat::Bits24 ? 3 : 4;
+      int wrong = 0;
+      for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 320; ++x) {
+          const bool drawn = x >= std::max<int>(part.left, 0) && x < std::min<int>(part.right, 301) &&
+                             y >= std::max<int>(part.top, 0) && y < std::min<int>(part.bottom, 150);
+          const uint8_t* got = std::as_const(canvas).ScanLine(y) + bytes * x;
+          const uint8_t white[3] = {255, 255, 255};
+          const uint8_t* want = drawn ? std::as_const(picture).ScanLine(y) + 3 * x : white;
+          if (std::memcmp(got, want, 3) != 0 && ++wrong == 1) ADD_FAILURE() << "first wrong pixel " << x << "," << y;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -25,7 +25,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kCopies = 7;
+constexpr int kCopies = 12;
+constexpr int kBackToBack = 5;
 constexpr int kLookMilliseconds = 1200;
 
 double Since(Clock::time_point start) {
@@ -146,7 +147,7 @@ void Report(const char* what, const std::vector<Step>& steps, double reference, 
 void TimeSteps(TViewerForm& viewer, const std::string& folder, double reference, const char* against) {
   viewer.WMDropFiles(MakeDrop(folder));
   std::vector<Step> backToBack;
-  for (int i = 0; i < 2; ++i) backToBack.push_back(Press(viewer, VK_RIGHT));
+  for (int i = 0; i < kBackToBack; ++i) backToBack.push_back(Press(viewer, VK_RIGHT));
   Look(kLookMilliseconds);
   std::vector<Step> afterLook, backAfterLook;
   while (viewer.NextMenu->Enabled()) {
@@ -160,6 +161,11 @@ void TimeSteps(TViewerForm& viewer, const std::string& folder, double reference,
     Press(viewer, VK_RIGHT);
   }
   Report("next, back to back:", backToBack, reference, against);
+  // The first steps decode into fresh memory; later ones reuse the memory of
+  // the picture that dropped out.
+  std::printf("    one by one:");
+  for (const Step& step : backToBack) std::printf(" %.1f", step.painted);
+  std::printf(" ms\n");
   Report("next, after a look of 1.2 s:", afterLook, reference, against);
   Report("previous after a step forward, after a look:", backAfterLook, reference, against);
 }
@@ -178,7 +184,7 @@ void TimeShow(TViewerForm& viewer, const std::string& folder, int interval) {
 
 int TimeNextPicture(const std::string& base, const std::string& jpeg) {
   const std::string jpegs = CopiesOf(jpeg, base + "\\next-jpeg", "jpg", kCopies);
-  const std::string bmps = CopiesOf(BmpOf(jpeg, base), base + "\\next-bmp", "bmp", 5);
+  const std::string bmps = CopiesOf(BmpOf(jpeg, base), base + "\\next-bmp", "bmp", kBackToBack + 4);
   auto windows = std::make_unique<ProgramWindows>();
   TViewerForm& viewer = *windows->viewer;
   viewer.Show();

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/Application.h"
+
 namespace ui {
 class Bitmap;
 }
@@ -51,6 +53,10 @@ class PluginCallScope {
   ~PluginCallScope();
   PluginCallScope(const PluginCallScope&) = delete;
   PluginCallScope& operator=(const PluginCallScope&) = delete;
+
+ private:
+  // Shortcuts typed while the plug-in runs a loop of its own still count.
+  ui::Application::ForeignCode foreign_;
 };
 
 // Loads every "*.spi" library of `folder` (which ends in a backslash).

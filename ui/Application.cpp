@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "ui/ApplicationWindow.h"
 #include "ui/Dialogs.h"
@@ -14,8 +15,27 @@ Application& Application::Get() {
   return app;
 }
 
-Application::Application() = default;
+// The hook sees every message that any loop of this thread takes out of the
+// queue; it acts only while foreign code runs.
+Application::Application()
+    : queueHook_(::SetWindowsHookExA(WH_GETMESSAGE, TakenFromQueue, nullptr, ::GetCurrentThreadId())) {}
 Application::~Application() = default;
+
+LRESULT CALLBACK Application::TakenFromQueue(int code, WPARAM wParam, LPARAM lParam) {
+  Application& app = Get();
+  if (code == HC_ACTION && wParam == PM_REMOVE && app.routeTakenKeys_) {
+    MSG& msg = *reinterpret_cast<MSG*>(lParam);
+    // Routed here, the key goes no further: the loop dispatches a null message.
+    if (app.RouteKey(msg)) msg.message = WM_NULL;
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+Application::ForeignCode::ForeignCode() : previous_(std::exchange(Get().routeTakenKeys_, true)) {}
+Application::ForeignCode::~ForeignCode() { Get().routeTakenKeys_ = previous_; }
+
+Application::OwnLoop::OwnLoop() : previous_(std::exchange(Get().routeTakenKeys_, false)) {}
+Application::OwnLoop::~OwnLoop() { Get().routeTakenKeys_ = previous_; }
 
 void Application::SetTitle(std::string title) {
   title_ = std::move(title);
@@ -36,6 +56,7 @@ int Application::Run() {
   terminated_ = false;
   if (mainForm_) mainForm_->Show();
   MSG msg;
+  const OwnLoop own;
   while (!terminated_ && ::GetMessageA(&msg, nullptr, 0, 0) > 0) HandleMessage(msg);
   return 0;
 }
@@ -47,6 +68,7 @@ void Application::Terminate() {
 
 void Application::ProcessMessages() {
   MSG msg;
+  const OwnLoop own;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       terminated_ = true;

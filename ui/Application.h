@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "win32/Handles.h"
+
 namespace ui {
 
 class ApplicationWindow;
@@ -45,6 +47,33 @@ class Application {
   // What the message loop does with one message, shortcuts first.
   void HandleMessage(MSG& msg);
 
+  // While code of others runs on this thread (a plug-in call), a message loop
+  // of its own would hand keys for our forms straight to their windows, and
+  // shortcuts would be lost: for as long as one of these lives, keys that any
+  // foreign loop takes out of the queue are routed as in our own loop.
+  class ForeignCode {
+   public:
+    ForeignCode();
+    ~ForeignCode();
+    ForeignCode(const ForeignCode&) = delete;
+    ForeignCode& operator=(const ForeignCode&) = delete;
+
+   private:
+    bool previous_;
+  };
+  // Around a loop of ours inside foreign code, which routes keys itself or
+  // must not have them routed (a popup menu's, whose keys choose its items).
+  class OwnLoop {
+   public:
+    OwnLoop();
+    ~OwnLoop();
+    OwnLoop(const OwnLoop&) = delete;
+    OwnLoop& operator=(const OwnLoop&) = delete;
+
+   private:
+    bool previous_;
+  };
+
   CursorOverride Cursor() const { return cursor_; }
   void SetCursor(CursorOverride cursor);
   // Answers WM_SETCURSOR over a client area while an override is in force;
@@ -60,6 +89,7 @@ class Application {
   Application();
   ~Application();
   bool RouteKey(const MSG& msg);
+  static LRESULT CALLBACK TakenFromQueue(int code, WPARAM wParam, LPARAM lParam);
 
   std::string title_;
   std::unique_ptr<ApplicationWindow> window_;
@@ -69,6 +99,9 @@ class Application {
   // Texts of reported failures not yet shown, the one on screen first.
   std::deque<std::string> pendingReports_;
   CursorOverride cursor_ = CursorOverride::None;
+  // Whether the loop taking messages now is a foreign one whose keys we route.
+  bool routeTakenKeys_ = false;
+  win32::Hook queueHook_;
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/KeyRepeat.h"
 
+#include "ui/Application.h"
+
 namespace ui {
 
 namespace {
@@ -17,6 +19,7 @@ bool KeyIsRepeat() { return keyIsRepeat; }
 int DropQueuedRepeats(WORD key) {
   int dropped = 0;
   MSG msg;
+  const Application::OwnLoop own;  // the repeats taken out are dropped, not routed
   while (::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE | PM_NOYIELD)) {
     if (msg.wParam != key || (msg.lParam & kPreviouslyDown) == 0) break;
     ::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ui/Application.h"
 #include "win32/Win32Error.h"
 
 namespace ui {
@@ -133,6 +134,8 @@ bool PopupMenu::DispatchShortcut(WORD key, bool ctrl, bool alt, bool shift) {
 
 void PopupMenu::Popup(HWND owner, int x, int y) {
   // TPM_RETURNCMD: the choice comes back here instead of as a WM_COMMAND.
+  // The menu's keys choose its items, whoever's loop opened it.
+  const Application::OwnLoop own;
   const UINT id = static_cast<UINT>(::TrackPopupMenu(
       root_.Get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, owner, nullptr));
   if (id) ExecuteCommand(id);

@@ -65,6 +65,11 @@ struct MenuTraits {
   static Handle Invalid() { return nullptr; }
   static void Close(Handle h) { ::DestroyMenu(h); }
 };
+struct HookTraits {
+  using Handle = HHOOK;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { ::UnhookWindowsHookEx(h); }
+};
 struct LocalTraits {
   using Handle = HLOCAL;
   static Handle Invalid() { return nullptr; }
@@ -81,6 +86,7 @@ using GdiPen = UniqueHandle<GdiTraits<HPEN>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
 using LocalMemory = UniqueHandle<LocalTraits>;
+using Hook = UniqueHandle<HookTraits>;
 
 // A device context obtained with GetDC, released to its window.
 class WindowDc {

@@ -82,6 +82,20 @@ TEST_F(InputDuringLoadTest, AKeyHeldWhileAnArchiveIsListedStepsOnceAfterwards) {
   EXPECT_EQ(Viewer().Caption(), "Pixolet [z.tpic : 4/5]");
 }
 
+// A plug-in's own loop hands keys straight to the focused window; shortcuts
+// typed there still count: Ctrl+N steps on once the listing is over, and the
+// popup menu's digit keys are refused (the file stays where it is).
+TEST_F(InputDuringLoadTest, ShortcutsTypedWhileAnArchiveIsListedAreNotLost) {
+  PluginControl("tarc.spi").listingLoopMs = 1500;
+  QueueKeys({VK_RIGHT});  // reaches the archive
+  QueueChord({VK_CONTROL, 'N'});
+  QueueKeys({'3'});
+  Settle();
+  EXPECT_EQ(Entries(), Expanded());
+  EXPECT_EQ(Viewer().Caption(), "Pixolet [y.tpic : 3/5]");
+  EXPECT_EQ(::GetFileAttributesA(archive_.c_str()) != INVALID_FILE_ATTRIBUTES, true);
+}
+
 // The member's decode is a nested load; the next entry, an ordinary archive,
 // must not be taken for an archive inside an archive.
 TEST_F(InputDuringLoadTest, AKeyPressedWhileAMemberIsDecodedExpandsTheNextArchiveAfterwards) {

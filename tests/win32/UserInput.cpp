@@ -110,6 +110,11 @@ void PressKey(HWND target, WORD key, bool ctrl) {
 }
 
 void PressChord(std::initializer_list<WORD> keys) {
+  QueueChord(keys);
+  HandleInputFor(200);
+}
+
+void QueueChord(std::initializer_list<WORD> keys) {
   std::vector<INPUT> inputs;
   for (WORD key : keys) {
     INPUT down{INPUT_KEYBOARD};
@@ -123,7 +128,6 @@ void PressChord(std::initializer_list<WORD> keys) {
     inputs.push_back(up);
   }
   ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  HandleInputFor(200);
 }
 
 HDROP QueueDropAt(POINT screen, const std::vector<std::string>& paths) {

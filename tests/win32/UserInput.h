@@ -36,6 +36,7 @@ void TypeKeys(std::initializer_list<WORD> keys);
 // Input given while the program is busy: it waits in the queue for whatever
 // message loop runs next (a plug-in's own, for instance).
 void QueueKeys(std::initializer_list<WORD> keys);
+void QueueChord(std::initializer_list<WORD> keys);
 void QueueClickAt(POINT screen);
 // Files dropped at a point of the screen as the shell drops them: a posted
 // WM_DROPFILES for the window under the point, or the nearest window above it

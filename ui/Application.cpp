@@ -31,12 +31,6 @@ LRESULT CALLBACK Application::TakenFromQueue(int code, WPARAM wParam, LPARAM lPa
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-Application::ForeignCode::ForeignCode() : previous_(std::exchange(Get().routeTakenKeys_, true)) {}
-Application::ForeignCode::~ForeignCode() { Get().routeTakenKeys_ = previous_; }
-
-Application::OwnLoop::OwnLoop() : previous_(std::exchange(Get().routeTakenKeys_, false)) {}
-Application::OwnLoop::~OwnLoop() { Get().routeTakenKeys_ = previous_; }
-
 void Application::SetTitle(std::string title) {
   title_ = std::move(title);
   if (window_) window_->SetCaption(title_);

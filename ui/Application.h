@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "win32/Handles.h"
 
@@ -49,30 +50,23 @@ class Application {
 
   // While code of others runs on this thread (a plug-in call), a message loop
   // of its own would hand keys for our forms straight to their windows, and
-  // shortcuts would be lost: for as long as one of these lives, keys that any
-  // foreign loop takes out of the queue are routed as in our own loop.
-  class ForeignCode {
+  // shortcuts would be lost. For as long as a ForeignCode lives, keys that any
+  // loop takes out of the queue are routed as in our own loop; an OwnLoop
+  // inside it stops that again, around a loop of ours that routes keys itself
+  // or must not have them routed (a popup menu's, whose keys choose its items).
+  template <bool kRouteTakenKeys>
+  class RoutingScope {
    public:
-    ForeignCode();
-    ~ForeignCode();
-    ForeignCode(const ForeignCode&) = delete;
-    ForeignCode& operator=(const ForeignCode&) = delete;
+    RoutingScope() : previous_(std::exchange(Get().routeTakenKeys_, kRouteTakenKeys)) {}
+    ~RoutingScope() { Get().routeTakenKeys_ = previous_; }
+    RoutingScope(const RoutingScope&) = delete;
+    RoutingScope& operator=(const RoutingScope&) = delete;
 
    private:
     bool previous_;
   };
-  // Around a loop of ours inside foreign code, which routes keys itself or
-  // must not have them routed (a popup menu's, whose keys choose its items).
-  class OwnLoop {
-   public:
-    OwnLoop();
-    ~OwnLoop();
-    OwnLoop(const OwnLoop&) = delete;
-    OwnLoop& operator=(const OwnLoop&) = delete;
-
-   private:
-    bool previous_;
-  };
+  using ForeignCode = RoutingScope<true>;
+  using OwnLoop = RoutingScope<false>;
 
   CursorOverride Cursor() const { return cursor_; }
   void SetCursor(CursorOverride cursor);

@@ -1,6 +1,7 @@
 // HEIF and AVIF through libheif. libheif applies the file's rotation,
-// mirroring and clean aperture itself, assembles grids of tiles and decodes
-// the alpha picture; here the primary picture is asked for as 8-bit RGB(A).
+// mirroring and clean aperture itself (unless told to leave them out),
+// assembles grids of tiles and decodes the alpha picture; here the primary
+// picture is asked for as 8-bit RGB(A).
 #include "spi/ifheif/HeifDecoder.h"
 
 #include <libheif/heif.h>
@@ -55,9 +56,21 @@ SpiResult FromError(const heif_error& error) {
 struct Primary {
   Context context;
   Handle handle;
+  int width = 0, height = 0;  // as it will be decoded
 };
 
-SpiResult OpenPrimary(std::span<const uint8_t> file, Primary& primary) {
+// libheif gives a handle the sides after rotation and clean aperture. Left
+// out, the picture is decoded at its coded sides, those of its `ispe` box,
+// which every picture item carries (libheif reads no sides without one).
+void DecodedSides(const heif_image_handle* handle, bool upright, int& width, int& height) {
+  width = heif_image_handle_get_width(handle);
+  height = heif_image_handle_get_height(handle);
+  if (upright) return;
+  width = heif_image_handle_get_ispe_width(handle);
+  height = heif_image_handle_get_ispe_height(handle);
+}
+
+SpiResult OpenPrimary(std::span<const uint8_t> file, bool upright, Primary& primary) {
   if (!IsHeif(file)) return kSpiUnknownFormat;
   primary.context.reset(heif_context_alloc());
   if (!primary.context) return kSpiNoMemory;
@@ -72,8 +85,8 @@ SpiResult OpenPrimary(std::span<const uint8_t> file, Primary& primary) {
   const heif_error found = heif_context_get_primary_image_handle(context, &handle);
   primary.handle.reset(handle);
   if (found.code != heif_error_Ok) return FromError(found);
-  const int width = heif_image_handle_get_width(handle), height = heif_image_handle_get_height(handle);
-  return FitsLimits(width, height) ? kSpiOk : kSpiNoMemory;
+  DecodedSides(handle, upright, primary.width, primary.height);
+  return FitsLimits(primary.width, primary.height) ? kSpiOk : kSpiNoMemory;
 }
 
 void PutRgbRow(Dib& dib, int32_t y, const uint8_t* rgb) {
@@ -130,27 +143,30 @@ bool IsHeif(std::span<const uint8_t> head) {
   return false;
 }
 
-SpiResult HeifHeader(std::span<const uint8_t> file, PictureHeader& header) {
+SpiResult HeifHeader(std::span<const uint8_t> file, bool upright, PictureHeader& header) {
   Primary primary;
-  if (const SpiResult result = OpenPrimary(file, primary); result != kSpiOk) return result;
+  if (const SpiResult result = OpenPrimary(file, upright, primary); result != kSpiOk) return result;
   heif_image_handle* handle = primary.handle.get();
-  header.width = heif_image_handle_get_width(handle);
-  header.height = heif_image_handle_get_height(handle);
+  header.width = primary.width;
+  header.height = primary.height;
   const int bits = std::max(8, heif_image_handle_get_luma_bits_per_pixel(handle));
   header.bitDepth = static_cast<int16_t>(bits * (heif_image_handle_has_alpha_channel(handle) ? 4 : 3));
   return kSpiOk;
 }
 
 // libheif decodes a picture in one call: progress is reported before and after it.
-SpiResult DecodeHeif(std::span<const uint8_t> file, const Progress& progress, Dib& dib) {
+SpiResult DecodeHeif(std::span<const uint8_t> file, bool upright, const Progress& progress, Dib& dib) {
   try {
     Primary primary;
-    if (const SpiResult result = OpenPrimary(file, primary); result != kSpiOk) return result;
+    if (const SpiResult result = OpenPrimary(file, upright, primary); result != kSpiOk) return result;
     if (!GoOn(progress, 0, 1)) return kSpiCancelled;
     const bool alpha = heif_image_handle_has_alpha_channel(primary.handle.get()) != 0;
     Options options(heif_decoding_options_alloc());
     if (!options) return kSpiNoMemory;
     options->convert_hdr_to_8bit = 1;
+    // One switch in libheif for the rotation, the mirroring and the clean
+    // aperture: as stored means uncropped too.
+    options->ignore_transformations = upright ? 0 : 1;
     heif_image* decoded = nullptr;
     const heif_error error = heif_decode_image(primary.handle.get(), &decoded, heif_colorspace_RGB,
                                                alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,

@@ -47,6 +47,10 @@ avif -g 2x2 -o avif-grid.avif "$work/square.png";          both_refs avif-grid.a
 # Turned a quarter anticlockwise, then mirrored left to right.
 avif --irot 1 --imir 1 -o avif-turned.avif "$work/src.png"; both_refs avif-turned.avif -rotate -90 -flop
 avif --crop 8,4,64,48 -o avif-cropped.avif "$work/src.png"; both_refs avif-cropped.avif -crop 64x48+8+4 +repage
+# The same two as stored (rotation, mirroring and crop left out): heif-convert's
+# picture turned back, which is exact, and avifdec's own, which is as stored.
+convert avif-turned.png -flop -rotate 90 -depth 8 avif-turned.stored.png
+avifdec -d 8 avif-cropped.avif "$work/ref.png" >/dev/null; convert "$work/ref.png" -depth 8 avif-cropped.stored.avifdec.png
 # heif-convert refuses the next two by their main brand: avifdec alone shows them.
 # It also writes premultiplied colours as they are stored.
 # An animation: its primary picture is the first frame.

@@ -33,6 +33,8 @@ const Case kCases[] = {
     {"heic-10bit.heic", "heic-10bit.png", 1, 100},
     {"heic-alpha.heic", "heic-alpha.png", 0, 0},
     {"heic-444.heic", "heic-444.png", 0, 0},
+    {"heic-limited-odd.heic", "heic-limited-odd.png", 0, 0},
+    {"avif-limited-odd.avif", "avif-limited-odd.png", 0, 0},
     {"avif-420.avif", "avif-420.png", 0, 0},
     {"avif-420.avif", "avif-420.avifdec.png", 255, 250},
     {"avif-444-12bit.avif", "avif-444-12bit.png", 1, 100},

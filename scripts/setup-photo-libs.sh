@@ -4,7 +4,10 @@
 # the libraries it uses in "$deps", and has its line in setup's libraries table.
 # Only the decoders' libraries are built: no tools, tests or examples.
 
-# dav1d decodes AV1 on the caller's thread when configured with one thread.
+# libheif opens dav1d with its default thread count, one per processor the
+# calling thread may run on, and closes it (joining them) before it returns
+# the picture; scripts/patches/libheif-dav1d-frame-delay.patch sets them all
+# to work on the one picture.
 build_dav1d() {
   cat >"$src/mingw-i686.meson" <<'EOF'
 [binaries]

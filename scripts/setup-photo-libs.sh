@@ -4,7 +4,10 @@
 # the libraries it uses in "$deps", and has its line in setup's libraries table.
 # Only the decoders' libraries are built: no tools, tests or examples.
 
-# dav1d decodes AV1 on the caller's thread when configured with one thread.
+# libheif opens dav1d with its default thread count, one per processor the
+# calling thread may run on, and closes it (joining them) before it returns
+# the picture; scripts/patches/libheif-dav1d-frame-delay.patch sets them all
+# to work on the one picture.
 build_dav1d() {
   cat >"$src/mingw-i686.meson" <<'EOF'
 [binaries]
@@ -42,15 +45,20 @@ build_libde265() {
 
 # libheif reads HEIC through libde265 and AVIF through dav1d; no encoders.
 # Both must be found, or libheif builds without them and says so only here.
+# Floating point in SSE2 registers, as x86-64 builds have it: the colour
+# conversion then gives the pixels of Debian's own libheif exactly (x87's
+# wider intermediates differ in a few pixels of a photo) and converts floats
+# to integers without switching the x87 rounding mode, three times a pixel
+# (with scripts/patches/libheif-ycbcr-to-rgb.patch, a fifth of the time).
 build_libheif() {
+  local flags="-DLIBDE265_STATIC_BUILD -DLIBHEIF_STATIC_BUILD -msse2 -mfpmath=sse"
   logged libheif cross_cmake -S "$src" -B "$src/build" -DBUILD_SHARED_LIBS=OFF \
     -DLIBDE265_INCLUDE_DIR="$deps/include" -DLIBDE265_LIBRARY="$deps/lib/libde265.a" \
     -DDAV1D_INCLUDE_DIR="$deps/include" -DDAV1D_LIBRARY="$deps/lib/libdav1d.a" \
     -DWITH_LIBDE265=ON -DWITH_DAV1D=ON -DWITH_X265=OFF -DWITH_AOM_DECODER=OFF -DWITH_AOM_ENCODER=OFF \
     -DWITH_RAV1E=OFF -DWITH_SvtEnc=OFF -DWITH_JPEG_DECODER=OFF -DWITH_JPEG_ENCODER=OFF \
     -DWITH_EXAMPLES=OFF -DWITH_GDK_PIXBUF=OFF -DENABLE_PLUGIN_LOADING=OFF -DBUILD_TESTING=OFF \
-    -DCMAKE_C_FLAGS="-DLIBDE265_STATIC_BUILD -DLIBHEIF_STATIC_BUILD" \
-    -DCMAKE_CXX_FLAGS="-DLIBDE265_STATIC_BUILD -DLIBHEIF_STATIC_BUILD"
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
   grep -q 'libde265 (HEIC decoder): found' "$cache/libheif.log" || fail "libheif: libde265 not found"
   grep -q 'Dav1d (AVIF decoder): found' "$cache/libheif.log" || fail "libheif: dav1d not found"
   logged libheif cmake --build "$src/build" --target heif -j2

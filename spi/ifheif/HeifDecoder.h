@@ -20,11 +20,13 @@ constexpr int kHeifMaxSide = 16384;
 // is known only when it is read.
 bool IsHeif(std::span<const uint8_t> head);
 
-// The primary picture's sides as shown (after rotation and clean aperture) and
-// its depth: bits per channel times channels.
-SpiResult HeifHeader(std::span<const uint8_t> file, PictureHeader& header);
-// Decodes the primary picture, its rotation, mirroring and clean aperture
-// applied, alpha composited over the background.
-SpiResult DecodeHeif(std::span<const uint8_t> file, const Progress& progress, Dib& dib);
+// The primary picture's sides as decoded and its depth: bits per channel
+// times channels. `upright`: the sides after rotation and clean aperture;
+// otherwise the coded sides.
+SpiResult HeifHeader(std::span<const uint8_t> file, bool upright, PictureHeader& header);
+// Decodes the primary picture, alpha composited over the background.
+// `upright`: its rotation, mirroring and clean aperture applied; otherwise
+// the whole coded picture as stored, the crop left out too.
+SpiResult DecodeHeif(std::span<const uint8_t> file, bool upright, const Progress& progress, Dib& dib);
 
 }  // namespace spi

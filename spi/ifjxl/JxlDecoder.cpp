@@ -1,6 +1,6 @@
 // JPEG XL through libjxl's event-driven decoder: the basic information first
-// (sides, orientation, alpha), then the first frame as 8-bit RGBA, colours
-// unpremultiplied and turned by libjxl.
+// (sides, alpha), then the first frame as 8-bit RGBA, colours unpremultiplied
+// and, unless kept as stored, turned by libjxl.
 #include "spi/ifjxl/JxlDecoder.h"
 
 #include <jxl/decode.h>
@@ -24,13 +24,6 @@ struct RunnerDeleter {
 using Decoder = std::unique_ptr<JxlDecoder, DecoderDeleter>;
 using Runner = std::unique_ptr<void, RunnerDeleter>;
 
-// Sides as shown: orientations 5 to 8 turn the picture a quarter.
-void ShownSides(const JxlBasicInfo& info, int64_t& width, int64_t& height) {
-  const bool turned = info.orientation >= JXL_ORIENT_TRANSPOSE;
-  width = turned ? info.ysize : info.xsize;
-  height = turned ? info.xsize : info.ysize;
-}
-
 // Runs `decoder` on `file` up to the event `until`, reading the basic
 // information on the way. Input ends with the file: a cut file is broken.
 SpiResult Run(JxlDecoder* decoder, int until, JxlBasicInfo& info, std::vector<uint8_t>* rgba) {
@@ -38,10 +31,10 @@ SpiResult Run(JxlDecoder* decoder, int until, JxlBasicInfo& info, std::vector<ui
     const JxlDecoderStatus status = JxlDecoderProcessInput(decoder);
     switch (status) {
       case JXL_DEC_BASIC_INFO: {
+        // The sides of the frame as it comes out: libjxl has already
+        // swapped them for a quarter turn unless it keeps the orientation.
         if (JxlDecoderGetBasicInfo(decoder, &info) != JXL_DEC_SUCCESS) return kSpiBrokenData;
-        int64_t width = 0, height = 0;
-        ShownSides(info, width, height);
-        if (!FitsLimits(width, height)) return kSpiNoMemory;
+        if (!FitsLimits(info.xsize, info.ysize)) return kSpiNoMemory;
         if (until == JXL_DEC_BASIC_INFO) return kSpiOk;
         break;
       }
@@ -64,11 +57,12 @@ SpiResult Run(JxlDecoder* decoder, int until, JxlBasicInfo& info, std::vector<ui
   }
 }
 
-SpiResult Start(std::span<const uint8_t> file, int events, Decoder& decoder) {
+SpiResult Start(std::span<const uint8_t> file, int events, bool upright, Decoder& decoder) {
   if (!IsJxl(file)) return kSpiUnknownFormat;
   decoder.reset(JxlDecoderCreate(nullptr));
   if (!decoder) return kSpiNoMemory;
   if (JxlDecoderSubscribeEvents(decoder.get(), events) != JXL_DEC_SUCCESS ||
+      JxlDecoderSetKeepOrientation(decoder.get(), upright ? JXL_FALSE : JXL_TRUE) != JXL_DEC_SUCCESS ||
       JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) != JXL_DEC_SUCCESS ||
       JxlDecoderSetInput(decoder.get(), file.data(), file.size()) != JXL_DEC_SUCCESS) {
     return kSpiInternalError;
@@ -97,25 +91,24 @@ bool IsJxl(std::span<const uint8_t> head) {
   return JxlSignatureCheck(head.data(), head.size()) >= JXL_SIG_CODESTREAM;
 }
 
-SpiResult JxlHeader(std::span<const uint8_t> file, PictureHeader& header) {
+SpiResult JxlHeader(std::span<const uint8_t> file, bool upright, PictureHeader& header) {
   Decoder decoder;
-  if (const SpiResult result = Start(file, JXL_DEC_BASIC_INFO, decoder); result != kSpiOk) return result;
+  if (const SpiResult result = Start(file, JXL_DEC_BASIC_INFO, upright, decoder); result != kSpiOk) return result;
   JxlBasicInfo info{};
   if (const SpiResult result = Run(decoder.get(), JXL_DEC_BASIC_INFO, info, nullptr); result != kSpiOk) return result;
-  int64_t width = 0, height = 0;
-  ShownSides(info, width, height);
-  header.width = static_cast<int32_t>(width);
-  header.height = static_cast<int32_t>(height);
+  header.width = static_cast<int32_t>(info.xsize);
+  header.height = static_cast<int32_t>(info.ysize);
   const uint32_t channels = info.num_color_channels + (info.alpha_bits ? 1 : 0);
   header.bitDepth = static_cast<int16_t>(info.bits_per_sample * channels);
   return kSpiOk;
 }
 
 // libjxl decodes a frame in one call: progress is reported before and after it.
-SpiResult DecodeJxl(std::span<const uint8_t> file, const Progress& progress, Dib& dib, int threads) {
+SpiResult DecodeJxl(std::span<const uint8_t> file, bool upright, const Progress& progress, Dib& dib, int threads) {
   try {
     Decoder decoder;
-    if (const SpiResult result = Start(file, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE, decoder); result != kSpiOk) {
+    if (const SpiResult result = Start(file, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE, upright, decoder);
+        result != kSpiOk) {
       return result;
     }
     Runner runner;
@@ -130,10 +123,8 @@ SpiResult DecodeJxl(std::span<const uint8_t> file, const Progress& progress, Dib
     JxlBasicInfo info{};
     std::vector<uint8_t> rgba;
     if (const SpiResult result = Run(decoder.get(), JXL_DEC_FULL_IMAGE, info, &rgba); result != kSpiOk) return result;
-    int64_t width = 0, height = 0;
-    ShownSides(info, width, height);
-    if (rgba.size() != static_cast<size_t>(width * height * 4)) return kSpiBrokenData;
-    AllocateDib(dib, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (rgba.size() != size_t{info.xsize} * info.ysize * 4) return kSpiBrokenData;
+    AllocateDib(dib, static_cast<int32_t>(info.xsize), static_cast<int32_t>(info.ysize));
     PutRows(rgba, dib);
     return GoOn(progress, 1, 1) ? kSpiOk : kSpiCancelled;
   } catch (const std::bad_alloc&) {

@@ -13,12 +13,14 @@ namespace spi {
 // True for a bare JPEG XL codestream and for the boxed container.
 bool IsJxl(std::span<const uint8_t> head);
 
-// Sides as shown (after the file's orientation) and depth: bits per channel
-// times channels.
-SpiResult JxlHeader(std::span<const uint8_t> file, PictureHeader& header);
-// Decodes the picture, or an animation's first frame, turned and mirrored as
-// its orientation says, alpha composited over the background. `threads` above
-// 1 decodes on that many threads, all joined before it returns.
-SpiResult DecodeJxl(std::span<const uint8_t> file, const Progress& progress, Dib& dib, int threads = 1);
+// Sides as decoded and depth: bits per channel times channels. `upright`:
+// the sides after the file's orientation; otherwise as stored.
+SpiResult JxlHeader(std::span<const uint8_t> file, bool upright, PictureHeader& header);
+// Decodes the picture, or an animation's first frame, alpha composited over
+// the background; `upright`: turned and mirrored as its orientation says,
+// otherwise as stored. `threads` above 1 decodes on that many threads, all
+// joined before it returns.
+SpiResult DecodeJxl(std::span<const uint8_t> file, bool upright, const Progress& progress, Dib& dib,
+                    int threads = 1);
 
 }  // namespace spi

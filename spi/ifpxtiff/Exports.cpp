@@ -1,12 +1,10 @@
-// The TIFF plug-in's Susie exports, and SetAutoRotate: hosts that let the
-// user see the stored pixels (Pixolet's AutoRotate=0) turn the orientation
-// tag off with it; every other host gets pictures upright.
+// The TIFF plug-in's Susie exports, and SetAutoRotate for its orientation tag.
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 
 #include "PixoletVersion.h"
+#include "spi/common/AutoRotate.h"
 #include "spi/common/PictureExports.h"
 #include "spi/ifpxtiff/TiffDecoder.h"
 
@@ -20,15 +18,13 @@ constexpr std::array<const char*, 4> kInfoTexts = {
     "*.tif;*.tiff", "TIFF",
 };
 
-std::atomic<bool> upright{true};
-
 const PictureCodec& Codec() {
   static const PictureCodec codec{
       kInfoTexts,
       [](std::span<const uint8_t> head) { return IsTiff(head); },
-      [](std::span<const uint8_t> file, PictureHeader& header) { return ReadTiffHeader(file, upright, header); },
+      [](std::span<const uint8_t> file, PictureHeader& header) { return ReadTiffHeader(file, autoRotate, header); },
       [](std::span<const uint8_t> file, const Progress& progress, Dib& dib) {
-        return DecodeTiff(file, upright, progress, dib);
+        return DecodeTiff(file, autoRotate, progress, dib);
       },
   };
   return codec;
@@ -37,13 +33,4 @@ const PictureCodec& Codec() {
 }  // namespace
 
 SPI_PICTURE_EXPORTS(Codec())
-
-extern "C" {
-
-// Non-zero: pictures upright by their orientation tag (the default); zero: as stored.
-int __stdcall SetAutoRotate(int enabled) {
-  upright = enabled != 0;
-  return 0;
-}
-
-}  // extern "C"
+SPI_AUTO_ROTATE_EXPORT

@@ -19,6 +19,7 @@ struct Case {
   const char* reference;
   int maxBound;   // levels of one channel
   int meanBound;  // hundredths of a level
+  bool upright = true;
 };
 
 // heif-convert is libheif itself: the same pixels, but for its 10- and 12-bit
@@ -32,6 +33,8 @@ const Case kCases[] = {
     {"heic-10bit.heic", "heic-10bit.png", 1, 100},
     {"heic-alpha.heic", "heic-alpha.png", 0, 0},
     {"heic-444.heic", "heic-444.png", 0, 0},
+    {"heic-limited-odd.heic", "heic-limited-odd.png", 0, 0},
+    {"avif-limited-odd.avif", "avif-limited-odd.png", 0, 0},
     {"avif-420.avif", "avif-420.png", 0, 0},
     {"avif-420.avif", "avif-420.avifdec.png", 255, 250},
     {"avif-444-12bit.avif", "avif-444-12bit.png", 1, 100},
@@ -47,6 +50,10 @@ const Case kCases[] = {
     {"avif-turned.avif", "avif-turned.avifdec.png", 2, 100},
     {"avif-cropped.avif", "avif-cropped.png", 0, 0},
     {"avif-cropped.avif", "avif-cropped.avifdec.png", 2, 100},
+    // As stored: the rotation, the mirroring and the crop all left out.
+    {"avif-turned.avif", "avif-turned.stored.png", 0, 0, false},
+    {"avif-cropped.avif", "avif-cropped.stored.avifdec.png", 2, 100, false},
+    {"heic-420.heic", "heic-420.png", 0, 0, false},
     {"avif-animation.avif", "avif-animation.avifdec.png", 2, 100},
     {"avif-mif1.avif", "avif-420.png", 0, 0},  // the same picture as avif-420, a brand changed
     {"avif-mif1.avif", "avif-mif1.avifdec.png", 255, 250},
@@ -54,18 +61,18 @@ const Case kCases[] = {
 
 TEST(HeifDecoding, FilesDecodeAsTheFormatsOwnDecodersShowThem) {
   for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.file) + " against " + c.reference);
+    SCOPED_TRACE(std::string(c.file) + " against " + c.reference + (c.upright ? "" : " as stored"));
     const std::string file = PhotoFile(c.file);
     ASSERT_TRUE(IsHeif(Bytes(file)));
     Dib dib;
-    ASSERT_EQ(DecodeHeif(Bytes(file), {}, dib), kSpiOk);
+    ASSERT_EQ(DecodeHeif(Bytes(file), c.upright, {}, dib), kSpiOk);
     const Dib reference = PhotoReference(c.reference);
     ASSERT_EQ(dib.width, reference.width);
     ASSERT_EQ(dib.height, reference.height);
     EXPECT_LE(MaxDifference(dib, reference), c.maxBound);
     EXPECT_LE(MeanDifference(dib, reference), c.meanBound);
     PictureHeader header;
-    ASSERT_EQ(HeifHeader(Bytes(file), header), kSpiOk);
+    ASSERT_EQ(HeifHeader(Bytes(file), c.upright, header), kSpiOk);
     EXPECT_EQ(header.width, dib.width);
     EXPECT_EQ(header.height, dib.height);
   }
@@ -76,13 +83,16 @@ TEST(HeifDecoding, HeadersGiveTheShownSidesAndTheStoredDepth) {
     const char* file;
     int32_t width, height;
     int16_t bitDepth;
+    bool upright = true;
   };
   for (const Expected& e : {Expected{"heic-420.heic", 96, 64, 24}, Expected{"heic-10bit.heic", 96, 64, 30},
                             Expected{"avif-alpha-10bit.avif", 96, 64, 40}, Expected{"avif-444-12bit.avif", 96, 64, 36},
-                            Expected{"avif-turned.avif", 64, 96, 24}, Expected{"avif-cropped.avif", 64, 48, 24}}) {
-    SCOPED_TRACE(e.file);
+                            Expected{"avif-turned.avif", 64, 96, 24}, Expected{"avif-cropped.avif", 64, 48, 24},
+                            Expected{"avif-turned.avif", 96, 64, 24, false},
+                            Expected{"avif-cropped.avif", 96, 64, 24, false}}) {
+    SCOPED_TRACE(std::string(e.file) + (e.upright ? "" : " as stored"));
     PictureHeader header;
-    ASSERT_EQ(HeifHeader(Bytes(PhotoFile(e.file)), header), kSpiOk);
+    ASSERT_EQ(HeifHeader(Bytes(PhotoFile(e.file)), e.upright, header), kSpiOk);
     EXPECT_EQ(header.width, e.width);
     EXPECT_EQ(header.height, e.height);
     EXPECT_EQ(header.bitDepth, e.bitDepth);
@@ -117,7 +127,7 @@ TEST(HeifDecoding, TruncatedAndDamagedFilesAreRefusedCleanly) {
   for (const char* name : {"heic-alpha.heic", "avif-grid.avif", "avif-animation.avif"}) {
     SCOPED_TRACE(name);
     ExpectCutsAndDamageRefused(PhotoFile(name), [](std::span<const uint8_t> file, Dib& dib) {
-      return DecodeHeif(file, {}, dib);
+      return DecodeHeif(file, true, {}, dib);
     });
   }
 }
@@ -130,16 +140,18 @@ TEST(HeifDecoding, PicturesBeyondTheLimitsAreRefusedAsTooLarge) {
     std::string large = file;
     for (int i = 0; i < 4; ++i) large[ispe + 8 + i] = static_cast<char>(width >> (24 - 8 * i));
     Dib dib;
-    EXPECT_EQ(DecodeHeif(Bytes(large), {}, dib), kSpiNoMemory) << width;
     PictureHeader header;
-    EXPECT_EQ(HeifHeader(Bytes(large), header), kSpiNoMemory) << width;
+    for (const bool upright : {true, false}) {
+      EXPECT_EQ(DecodeHeif(Bytes(large), upright, {}, dib), kSpiNoMemory) << width;
+      EXPECT_EQ(HeifHeader(Bytes(large), upright, header), kSpiNoMemory) << width;
+    }
   }
 }
 
 TEST(HeifDecoding, TheHostCanStopTheDecode) {
   Dib dib;
   const Progress stop = [](int32_t, int32_t) { return false; };
-  EXPECT_EQ(DecodeHeif(Bytes(PhotoFile("avif-420.avif")), stop, dib), kSpiCancelled);
+  EXPECT_EQ(DecodeHeif(Bytes(PhotoFile("avif-420.avif")), true, stop, dib), kSpiCancelled);
 }
 
 }  // namespace

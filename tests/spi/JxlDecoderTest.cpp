@@ -17,6 +17,7 @@ struct Case {
   const char* file;
   const char* reference;
   int bound;  // levels of one channel
+  bool upright = true;
 };
 
 // djxl is libjxl itself; the lossy files are turned from XYB into sRGB in
@@ -33,16 +34,19 @@ const Case kCases[] = {
     {"jxl-16bit.jxl", "jxl-16bit.png", 1},
     {"jxl-turned.jxl", "jxl-turned.png", 1},      // EXIF orientation 6 of a recompressed JPEG
     {"jxl-animation.jxl", "jxl-animation.png", 0},  // the first frame
+    {"jxl-turned.jxl", "jxl-turned.stored.png", 1, false},  // the orientation left out
+    {"jxl-lossless.jxl", "source.png", 0, false},
 };
 
 TEST(JxlDecoding, FilesDecodeAsDjxlShowsThem) {
   for (const Case& c : kCases) {
     for (const int threads : {1, 3}) {
-      SCOPED_TRACE(std::string(c.file) + " against " + c.reference + " on threads: " + std::to_string(threads));
+      SCOPED_TRACE(std::string(c.file) + " against " + c.reference + (c.upright ? "" : " as stored") +
+                   " on threads: " + std::to_string(threads));
       const std::string file = PhotoFile(c.file);
       ASSERT_TRUE(IsJxl(Bytes(file)));
       Dib dib;
-      ASSERT_EQ(DecodeJxl(Bytes(file), {}, dib, threads), kSpiOk);
+      ASSERT_EQ(DecodeJxl(Bytes(file), c.upright, {}, dib, threads), kSpiOk);
       const Dib reference = PhotoReference(c.reference);
       ASSERT_EQ(dib.width, reference.width);
       ASSERT_EQ(dib.height, reference.height);
@@ -56,12 +60,14 @@ TEST(JxlDecoding, HeadersGiveTheShownSidesAndTheStoredDepth) {
     const char* file;
     int32_t width, height;
     int16_t bitDepth;
+    bool upright = true;
   };
   for (const Expected& e : {Expected{"jxl-lossless.jxl", 96, 64, 24}, Expected{"jxl-alpha.jxl", 96, 64, 32},
-                            Expected{"jxl-16bit.jxl", 96, 64, 48}, Expected{"jxl-turned.jxl", 64, 96, 24}}) {
-    SCOPED_TRACE(e.file);
+                            Expected{"jxl-16bit.jxl", 96, 64, 48}, Expected{"jxl-turned.jxl", 64, 96, 24},
+                            Expected{"jxl-turned.jxl", 96, 64, 24, false}}) {
+    SCOPED_TRACE(std::string(e.file) + (e.upright ? "" : " as stored"));
     PictureHeader header;
-    ASSERT_EQ(JxlHeader(Bytes(PhotoFile(e.file)), header), kSpiOk);
+    ASSERT_EQ(JxlHeader(Bytes(PhotoFile(e.file)), e.upright, header), kSpiOk);
     EXPECT_EQ(header.width, e.width);
     EXPECT_EQ(header.height, e.height);
     EXPECT_EQ(header.bitDepth, e.bitDepth);
@@ -84,7 +90,7 @@ TEST(JxlDecoding, TruncatedAndDamagedFilesAreRefusedCleanly) {
   for (const char* name : {"jxl-lossy.jxl", "jxl-alpha.jxl", "jxl-turned.jxl", "jxl-animation.jxl"}) {
     SCOPED_TRACE(name);
     ExpectCutsAndDamageRefused(PhotoFile(name), [](std::span<const uint8_t> file, Dib& dib) {
-      return DecodeJxl(file, {}, dib);
+      return DecodeJxl(file, true, {}, dib);
     });
   }
 }
@@ -92,7 +98,7 @@ TEST(JxlDecoding, TruncatedAndDamagedFilesAreRefusedCleanly) {
 TEST(JxlDecoding, TheHostCanStopTheDecode) {
   Dib dib;
   const Progress stop = [](int32_t, int32_t) { return false; };
-  EXPECT_EQ(DecodeJxl(Bytes(PhotoFile("jxl-lossy.jxl")), stop, dib), kSpiCancelled);
+  EXPECT_EQ(DecodeJxl(Bytes(PhotoFile("jxl-lossy.jxl")), true, stop, dib), kSpiCancelled);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <vector>
 
 #include "OwnPictureTest.h"
 #include "PhotoFixtures.h"
 #include "PictureFixtures.h"
 #include "spi/common/SpiTypes.h"
+#include "win32/ProcessGlobals.h"
 
 using namespace plugin_testing;
 using namespace spi_testing;
@@ -18,6 +20,7 @@ namespace {
 using GetPictureFunction = int(__stdcall*)(const char*, long, unsigned, HLOCAL*, HLOCAL*, spi::SpiProgressCallback,
                                            long);
 using GetPictureInfoFunction = int(__stdcall*)(const char*, long, unsigned, spi::PictureInfo*);
+using SetAutoRotateFunction = int(__stdcall*)(int);
 
 // Threads of this process now.
 int ThreadCount() {
@@ -43,6 +46,10 @@ struct Shown {
 class PhotoPluginTest : public OwnPictureTest {
  protected:
   using OwnPictureTest::OwnPictureTest;
+  void TearDown() override {
+    AutoRotateEnabled = true;
+    OwnPictureTest::TearDown();
+  }
   void ExpectShownAsItsReference(const Shown& shown) {
     SCOPED_TRACE(shown.file);
     const std::string path = Write("picture.dat", PhotoFile(shown.file));  // no telling extension
@@ -54,6 +61,29 @@ class PhotoPluginTest : public OwnPictureTest {
     const int largest = LargestDifferenceShown(PhotoReference(shown.reference));
     EXPECT_GE(largest, 0);
     EXPECT_LE(largest, shown.bound);
+  }
+  // GetPictureInfo announces the sides that the host showed last.
+  void ExpectAnnouncedAsShown(const char* file) {
+    spi::PictureInfo picture{};
+    const auto getPictureInfo = Export<GetPictureInfoFunction>("GetPictureInfo");
+    ASSERT_EQ(getPictureInfo(Write("info.dat", PhotoFile(file)).c_str(), 0, spi::kSourceFile, &picture), 0);
+    EXPECT_EQ(picture.width, bitmap_.Width()) << file;
+    EXPECT_EQ(picture.height, bitmap_.Height()) << file;
+  }
+  // Each of `stored` (a file and its picture as stored) with AutoRotate=0,
+  // which the host tells the plug-in as it loads it; then `upright` (the
+  // same file as shown) once the plug-in is told to turn pictures again.
+  void ExpectAutoRotateObeyed(const std::vector<Shown>& stored, const Shown& upright) {
+    AutoRotateEnabled = false;
+    LoadPlugins(SusieFolder());
+    row_ = RowOf(fileName_);
+    for (const Shown& shown : stored) {
+      ExpectShownAsItsReference(shown);
+      ExpectAnnouncedAsShown(shown.file);
+    }
+    ASSERT_EQ(Export<SetAutoRotateFunction>("SetAutoRotate")(1), 0);
+    ExpectShownAsItsReference(upright);
+    ExpectAnnouncedAsShown(upright.file);
   }
 };
 
@@ -130,6 +160,13 @@ TEST_F(HeifPluginTest, MemoryOffsetsAndFailuresAnswerAsEveryPicturePluginOfOurs)
   EXPECT_EQ(picture.colorDepth, 24);
 }
 
+// Rotation, mirroring and crop all left out: libheif has one switch for them.
+TEST_F(HeifPluginTest, AutoRotateOffShowsThePicturesAsStored) {
+  ExpectAutoRotateObeyed({Shown{"avif-turned.avif", "avif-turned.stored.png", 0},
+                          Shown{"avif-cropped.avif", "avif-cropped.stored.avifdec.png", 2}},
+                         Shown{"avif-turned.avif", "avif-turned.png", 0});
+}
+
 class JxlPluginTest : public PhotoPluginTest {
  protected:
   JxlPluginTest() : PhotoPluginTest("ifjxl.spi") {}
@@ -147,6 +184,11 @@ TEST_F(JxlPluginTest, PicturesAreShownByTheHostAsDjxlShowsThem) {
   bool isArchive = false;
   EXPECT_EQ(PluginIsSupported(row_, Write("text.jxl", "not a picture"), isArchive), 0);
   EXPECT_EQ(PluginIsSupported(row_, Write("a.avif", PhotoFile("avif-420.avif")), isArchive), 0);
+}
+
+TEST_F(JxlPluginTest, AutoRotateOffShowsThePicturesAsStored) {
+  ExpectAutoRotateObeyed({Shown{"jxl-turned.jxl", "jxl-turned.stored.png", 1}},
+                         Shown{"jxl-turned.jxl", "jxl-turned.png", 1});
 }
 
 }  // namespace

@@ -322,36 +322,74 @@ TEST_F(WithOwnPlugins, ArchivesAreExpandedIntoTheListWithTheirJapaneseNames) {
   }
 }
 
-// A scan stored turned a quarter (TIFF orientation 6) and a photo taken in
-// portrait (EXIF orientation 8), shown upright; and as stored when the
-// settings file says AutoRotate=0.
+// Whether the window's caption came to read `caption` within ten seconds.
+bool CaptionBecomes(HWND window, const std::string& caption) {
+  for (int i = 0; i < 200 && WindowText(window) != caption; ++i) ::Sleep(50);
+  return WindowText(window) == caption;
+}
+
+// Whether another process's window came to the foreground within five
+// seconds: a program that is still laying out its first picture may take the
+// foreground back once.
+bool BecomesForeground(HWND window) {
+  for (int i = 0; i < 100 && ::GetForegroundWindow() != window; ++i) {
+    ::SetForegroundWindow(window);
+    ::Sleep(50);
+  }
+  return ::GetForegroundWindow() == window;
+}
+
+// Photos stored turned, each shown by its own decoder: a scan (TIFF
+// orientation 6), a photo taken in portrait (EXIF orientation 8), an AVIF
+// turned and mirrored by its own boxes and a JPEG XL recompressed from a
+// turned JPEG. Upright by default; as stored when the settings file says
+// AutoRotate=0, which the host tells each plug-in of ours as it loads it.
 TEST_F(WithOwnPlugins, PhotosAreShownUprightUnlessTheSettingsSayOtherwise) {
-  WriteFileBytes(pictures_ / "scan.tif",
-                 spi_testing::EncodeTiff(spi_testing::Gradient(180, 300), {6, false, false, 5 /* LZW */, 16}));
-  WriteFileBytes(pictures_ / "photo.jpg", codec_test::WithExif(codec_test::QuadrantJpeg(256, 160), 8));
-  struct Run {
-    const char* settings;
-    int tifWidth, tifHeight, jpgWidth, jpgHeight;
+  struct Picture {
+    const char* name;
+    std::string bytes;
+    int uprightWidth, uprightHeight;
   };
-  for (const Run& run : {Run{"", 180, 300, 160, 256}, Run{"[Others]\r\nAutoRotate=0\r\n", 300, 180, 256, 160}}) {
-    SCOPED_TRACE(run.settings);
+  const Picture pictures[] = {
+      {"scan.tif", spi_testing::EncodeTiff(spi_testing::Gradient(180, 300), {6, false, false, 5 /* LZW */, 16}), 180,
+       300},
+      {"photo.jpg", codec_test::WithExif(codec_test::QuadrantJpeg(256, 160), 8), 160, 256},
+      {"photo.avif", spi_testing::PhotoFile("avif-turned.avif"), 64, 96},
+      {"photo.jxl", spi_testing::PhotoFile("jxl-turned.jxl"), 64, 96},
+  };
+  std::string names;
+  for (const Picture& picture : pictures) {
+    WriteFileBytes(pictures_ / picture.name, picture.bytes);
+    names += std::string(names.empty() ? "" : " ") + picture.name;
+  }
+  for (const bool upright : {true, false}) {
+    SCOPED_TRACE(upright ? "upright" : "AutoRotate=0");
     Pixolet pixolet;
     ::CreateDirectoryA((pixolet.program / "susie").c_str(), nullptr);
-    ASSERT_TRUE(::CopyFileA((pixolet_.program / "susie\\ifpxtiff.spi").c_str(),
-                            (pixolet.program / "susie\\ifpxtiff.spi").c_str(), FALSE));
-    WriteFileBytes(pixolet.program / "pixostd.ini", run.settings);
-    HWND viewer = pixolet.Start("scan.tif photo.jpg", pictures_.Path());
+    for (const char* plugin : {"ifpxtiff.spi", "ifheif.spi", "ifjxl.spi"}) {
+      const std::string inSusie = "susie\\" + std::string(plugin);
+      ASSERT_TRUE(::CopyFileA((pixolet_.program / inSusie).c_str(), (pixolet.program / inSusie).c_str(), FALSE));
+    }
+    WriteFileBytes(pixolet.program / "pixostd.ini", upright ? "" : "[Others]\r\nAutoRotate=0\r\n");
+    HWND viewer = pixolet.Start(names, pictures_.Path());
     ASSERT_NE(viewer, nullptr);
-    RECT client{};
-    ::GetClientRect(viewer, &client);
-    EXPECT_EQ(WindowText(viewer), "Pixolet [scan.tif : 1/2]");
-    EXPECT_EQ(client.right, run.tifWidth);
-    EXPECT_EQ(client.bottom, run.tifHeight);
-    ::SendMessageA(viewer, WM_KEYDOWN, VK_RIGHT, 0);
-    ::GetClientRect(viewer, &client);
-    EXPECT_EQ(WindowText(viewer), "Pixolet [photo.jpg : 2/2]");
-    EXPECT_EQ(client.right, run.jpgWidth);
-    EXPECT_EQ(client.bottom, run.jpgHeight);
+    ASSERT_TRUE(BecomesForeground(viewer));  // the keys of the hand go to it
+    for (size_t i = 0; i < std::size(pictures); ++i) {
+      const Picture& picture = pictures[i];
+      if (i > 0) PressChord({VK_RIGHT});
+      const std::string caption = "Pixolet [" + std::string(picture.name) + " : " + std::to_string(i + 1) + "/" +
+                                  std::to_string(std::size(pictures)) + "]";
+      ASSERT_TRUE(CaptionBecomes(viewer, caption)) << WindowText(viewer);
+      const int width = upright ? picture.uprightWidth : picture.uprightHeight;
+      const int height = upright ? picture.uprightHeight : picture.uprightWidth;
+      RECT client{};
+      ::GetClientRect(viewer, &client);
+      EXPECT_EQ(client.bottom, height) << caption;
+      // A captioned window is never narrower than the system's least width.
+      if (width >= ::GetSystemMetrics(SM_CXMIN)) {
+        EXPECT_EQ(client.right, width) << caption;
+      }
+    }
     // The setting is read, never written: the file stays as the user left it.
     EXPECT_EQ(pixolet.Close(), 0);
     EXPECT_EQ(ReadFileBytes(pixolet.program / "pixostd.ini").find("AutoRotate=1"), std::string::npos);

@@ -32,5 +32,7 @@ jxl -d 0 "$work/alpha.png" jxl-alpha.jxl;        ref jxl-alpha.jxl
 jxl -d 1 "$work/alpha.png" jxl-alpha-lossy.jxl;  ref jxl-alpha-lossy.jxl
 jxl -d 0 "$work/deep.png" jxl-16bit.jxl;         ref jxl-16bit.jxl
 jxl "$work/turned.jpg" jxl-turned.jxl;           ref jxl-turned.jxl
+# The same as stored: djxl's picture turned back (its EXIF dropped).
+convert jxl-turned.png -rotate -90 -strip -depth 8 jxl-turned.stored.png 2>/dev/null
 jxl -d 0 "$work/anim.gif" jxl-animation.jxl
 convert "$work/first.gif" -depth 8 PNG24:jxl-animation.png

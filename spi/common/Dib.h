@@ -6,7 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "spi/common/DibBits.h"
 
 namespace spi {
 
@@ -26,7 +27,7 @@ constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
 struct Dib {
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint8_t> bits;  // rows bottom-up, each `Stride()` bytes, BGR
+  DibBits bits;  // rows bottom-up, each `Stride()` bytes, BGR
 
   size_t Stride() const { return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3}; }
   // Row `y` counted from the top of the picture.

@@ -15,16 +15,16 @@ win32::LocalMemory CopyToLocal(const void* bytes, size_t size) {
 }
 }  // namespace
 
-SpiResult HandOutDib(const Dib& dib, HLOCAL* info, HLOCAL* bits) {
+// The rows are a fixed local block already (DibBits): the host takes them over.
+SpiResult HandOutDib(Dib& dib, HLOCAL* info, HLOCAL* bits) {
   if (!info || !bits) return kSpiMemoryError;
   *info = nullptr;
   *bits = nullptr;
   const auto header = InfoHeader(dib);
   win32::LocalMemory infoBlock = CopyToLocal(header.data(), header.size());
-  win32::LocalMemory bitsBlock = CopyToLocal(dib.bits.data(), dib.bits.size());
-  if (!infoBlock || !bitsBlock) return kSpiNoMemory;
+  if (!infoBlock || dib.bits.empty()) return kSpiNoMemory;
   *info = infoBlock.Release();
-  *bits = bitsBlock.Release();
+  *bits = static_cast<HLOCAL>(dib.bits.Release());
   return kSpiOk;
 }
 

@@ -7,8 +7,9 @@
 
 namespace spi {
 
-// Fills `info` (BITMAPINFOHEADER, no colour table) and `bits` with new
-// local-memory blocks; both stay null unless the answer is kSpiOk.
-SpiResult HandOutDib(const Dib& dib, HLOCAL* info, HLOCAL* bits);
+// Fills `info` with a new local-memory block (BITMAPINFOHEADER, no colour
+// table) and hands the picture's rows over as `bits`, leaving `dib` without
+// them; both stay null unless the answer is kSpiOk.
+SpiResult HandOutDib(Dib& dib, HLOCAL* info, HLOCAL* bits);
 
 }  // namespace spi

@@ -90,9 +90,13 @@ section() {  # the body of the section whose heading line starts with "$1 "
     found && rules == 1 { print }
     { previous = $0 }' "$notices"
 }
-while IFS='|' read -r name notice _; do
+while IFS='|' read -r name notice _ changed; do
   name=$(echo "$name" | sed 's/ *$//') notice=$(echo "$notice" | sed 's/^ *//; s/ *$//')
+  changed=$(echo "$changed" | sed 's/^ *//; s/ *$//')
   grep -qxF "    $name" "$notices" || continue
+  # A library we changed says so in its heading, as its licence asks.
+  [ -z "$changed" ] || check "$name's heading says what was changed" \
+    grep -qxF "Changed for Pixolet: $changed" "$notices"
   kind=${notice%% *} package=${notice#* }
   if [ "$kind" = source ]; then
     file="$deps/share/doc/$package/copyright" version=$(cat "$deps/share/doc/$package/version")

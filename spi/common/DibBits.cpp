@@ -35,18 +35,6 @@ void Deallocate(uint8_t* block) {
 
 DibBits::~DibBits() { Free(); }
 
-DibBits::DibBits(const DibBits& other) {
-  if (other.empty()) return;
-  data_ = Allocate(other.size_);
-  size_ = other.size_;
-  std::memcpy(data_, other.data_, size_);
-}
-
-DibBits& DibBits::operator=(const DibBits& other) {
-  if (this != &other) *this = DibBits(other);
-  return *this;
-}
-
 DibBits::DibBits(DibBits&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 

@@ -12,8 +12,8 @@ class DibBits {
  public:
   DibBits() = default;
   ~DibBits();
-  DibBits(const DibBits& other);
-  DibBits& operator=(const DibBits& other);
+  DibBits(const DibBits&) = delete;
+  DibBits& operator=(const DibBits&) = delete;
   DibBits(DibBits&& other) noexcept;
   DibBits& operator=(DibBits&& other) noexcept;
 
